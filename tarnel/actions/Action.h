@@ -1,0 +1,95 @@
+// Base classes of actions: something that changes a node over time.
+//
+// An action is started on a target by the action manager (Node::runAction), stepped once
+// per frame with the frame's dt, and removed when done. Interval actions map elapsed time
+// to progress t in 0..1 and apply it in update(t); instant actions act once, at t = 1.
+//
+// Writing a custom interval action:
+//   class Pulse : public ActionInterval {
+//   public:
+//       static Pulse* create(float d) { return createAutoreleased<Pulse>(d); }
+//       bool init(float d) { return initWithDuration(d); }
+//       void update(float t) override { getTarget()->setOpacity(uint8_t(255 * t)); }
+//       Pulse* clone() const override { return create(getDuration()); }
+//       Pulse* reverse() const override { return create(getDuration()); }
+//   };
+#pragma once
+
+#include "tarnel/base/Ref.h"
+
+namespace tarnel {
+
+class Node;
+
+class Action : public Ref {
+public:
+    // An autoreleased copy that has not started.
+    virtual Action* clone() const = 0;
+    // An autoreleased action that undoes this one, or null when there is none.
+    virtual Action* reverse() const { return nullptr; }
+
+    // Called when the action starts on `target`; interval actions take their start values here.
+    virtual void startWithTarget(Node* target);
+    // Called once when the action is removed, done or not.
+    virtual void stop();
+    // Advances by one frame of dt seconds.
+    virtual void step(float dt) = 0;
+    // Applies progress t in 0..1.
+    virtual void update(float t) {}
+    virtual bool isDone() const { return true; }
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = -1;
+};
+
+// An action with a duration in seconds (0 for instant ones).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override { return nullptr; }
+
+protected:
+    float duration_ = 0;
+};
+
+// Runs over its duration; done on the frame at which the elapsed steps reach it.
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float duration);
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+    double getElapsed() const { return elapsed_; }
+
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
+
+protected:
+    double elapsed_ = 0;
+    bool done_ = false;
+};
+
+// Acts once when stepped (or when its container reaches it).
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return nullptr; }
+
+protected:
+    bool done_ = false;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,66 @@
+// Timers and per-frame updates, advanced once per frame by the director.
+//
+// One update, in order: the action manager steps every action; per-frame updates run
+// (lower priority first, equal priorities in the order scheduled); timers fire in the
+// order they were scheduled. Anything scheduled during an update first runs on the next
+// frame. Due times follow the fixed-step rule of tarnel/base/Timing.h.
+//
+//   scheduler.scheduleOnce([](float) { ... }, target, "later", 0.5f);
+//   scheduler.schedule(cb, target, "tick", 1.0f, kRepeatForever, 0);
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnel {
+
+class ActionManager;
+using SchedulerCallback = std::function<void(float)>;
+
+class Scheduler {
+public:
+    Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    // Stepped first on every update (the director's).
+    void setActionManager(ActionManager* manager) { actionManager_ = manager; }
+
+    // Calls `callback` after `delay` (or after `interval` when delay is 0), then every
+    // `interval` seconds (0 = every frame) for `repeat` more times (kRepeatForever).
+    // Scheduling a key that is already scheduled for the target changes its interval only.
+    void schedule(SchedulerCallback callback, const void* target, const std::string& key, float interval,
+                  unsigned repeat, float delay, bool paused = false);
+    // Once after `delay`; while one call with this key is pending it stays at its first due time.
+    void scheduleOnce(SchedulerCallback callback, const void* target, const std::string& key, float delay,
+                      bool paused = false);
+    void unschedule(const std::string& key, const void* target);
+    void unscheduleAllForTarget(const void* target);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    void scheduleUpdate(SchedulerCallback callback, const void* target, int priority, bool paused = false);
+    void unscheduleUpdate(const void* target);
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Scales dt for everything this scheduler runs (1 = real time).
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    void update(float dt);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    ActionManager* actionManager_ = nullptr;
+    float timeScale_ = 1;
+};
+
+}  // namespace tarnel

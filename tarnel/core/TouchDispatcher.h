@@ -1,0 +1,81 @@
+// Delivers touches to handlers of two kinds.
+//
+// One-by-one (targeted) handlers claim a touch by returning true from onTouchBegan, then
+// get its moves and end; a swallowing handler keeps a claimed touch from everyone after it.
+// All-at-once (standard) handlers get the touches that no swallowing handler took.
+// On every event targeted handlers go first, then standard ones; within a kind the lower
+// priority value first, and among equal priorities the one registered last first.
+// Handlers added or removed during a dispatch take effect after it.
+//
+//   dispatcher.addTargetedDelegate(menu, -128, true);
+//   dispatcher.addStandardDelegate(layer, 0);
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarnel {
+
+class Touch;
+
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+    // One-by-one
+    virtual bool onTouchBegan(Touch* touch) { return false; }
+    virtual void onTouchMoved(Touch* touch) {}
+    virtual void onTouchEnded(Touch* touch) {}
+    virtual void onTouchCancelled(Touch* touch) {}
+    // All-at-once
+    virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
+    virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
+    virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
+    virtual void onTouchesCancelled(const std::vector<Touch*>& touches) {}
+};
+
+enum class TouchPhase : uint8_t { Began, Moved, Ended, Cancelled };
+
+class TouchDispatcher {
+public:
+    TouchDispatcher() = default;
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    void addStandardDelegate(TouchDelegate* delegate, int priority);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(const TouchDelegate* delegate) const;
+    void setPriority(TouchDelegate* delegate, int priority);
+
+    // When off, events are dropped (the director turns it off during scene transitions).
+    void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
+
+    // Touches already carry design locations.
+    void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
+
+private:
+    struct Handler {
+        TouchDelegate* delegate = nullptr;
+        int priority = 0;
+        bool swallows = false;
+        uint64_t order = 0;   // registration order; later first among equal priorities
+        std::vector<const Touch*> claimed;
+    };
+    void applyPendingChanges();
+
+    std::vector<Handler> targeted_;
+    std::vector<Handler> standard_;
+    struct Pending {
+        bool add = false;
+        bool targeted = false;
+        Handler handler;
+    };
+    std::vector<Pending> pending_;
+    bool dispatching_ = false;
+    bool dispatchEvents_ = true;
+    uint64_t nextOrder_ = 0;
+};
+
+}  // namespace tarnel

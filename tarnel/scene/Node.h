@@ -1,0 +1,247 @@
+// The scene-graph node: transform, look, children, actions and timers.
+//
+// A child's position is in its parent's space, whose origin is the parent's bottom-left
+// corner. Children draw in z order (equal z in the order added); a negative z draws
+// before the parent. A node is "running" while it is part of the running scene.
+//
+//   auto* n = Node::create();
+//   n->setPosition(Vec2(100, 50));
+//   n->setScale(0.5f);
+//   parent->addChild(n, 2, kTagBadge);
+//   n->runAction(RotateBy::create(1.0f, 90));
+//   n->scheduleOnce(&MyLayer::later, 0.5f);   // members of a Node subclass
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tarnel/base/Color.h"
+#include "tarnel/base/Geometry.h"
+#include "tarnel/base/Ref.h"
+
+namespace tarnel {
+
+class Action;
+class Renderer;
+class Touch;
+
+// Identifies a scheduled callback: the same key on the same target is the same callback.
+using ScheduleKey = std::string;
+
+// A key for a member function, so scheduling &T::f twice names one callback.
+template <typename T>
+ScheduleKey scheduleKeyFor(void (T::*method)(float)) {
+    char bytes[sizeof(method)];
+    std::memcpy(bytes, &method, sizeof(method));
+    ScheduleKey key = "member:";
+    static const char* hex = "0123456789abcdef";
+    for (char c : bytes) {
+        key += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+        key += hex[static_cast<unsigned char>(c) & 0xf];
+    }
+    return key;
+}
+
+inline constexpr unsigned kRepeatForever = 0xfffffffeu;
+inline constexpr int kInvalidTag = -1;
+
+class Node : public Ref {
+public:
+    static Node* create();
+    virtual bool init();
+    ~Node() override;
+
+    // --- Tree -------------------------------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    // First child with the tag, or null.
+    Node* getChildByTag(int tag) const;
+    // Children in drawing order (z, then order of adding).
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // `cleanup` stops the child's actions and timers (and its children's).
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int localZOrder);
+
+    // --- Transform --------------------------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+
+    // Normalised: (0, 0) bottom-left, (1, 1) top-right of the content rectangle.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const;
+    // Scenes and layers are placed by their bottom-left corner; the anchor stays the pivot.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    virtual void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    // The x scale; meaningful as "the" scale when both agree.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    // --- Look -------------------------------------------------------------------------------
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return color_; }
+
+    virtual void setLocalZOrder(int localZOrder);
+    void setZOrder(int z) { setLocalZOrder(z); }
+    int getLocalZOrder() const { return localZOrder_; }
+    int getZOrder() const { return localZOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& getName() const { return name_; }
+
+    // --- Space conversion -------------------------------------------------------------------
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // Relative to the anchor point instead of the bottom-left corner.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    // The content rectangle after this node's transform, in the parent's space (children do not count).
+    Rect boundingBox() const;
+    Rect getBoundingBox() const { return boundingBox(); }
+
+    // --- Life in the running scene ----------------------------------------------------------
+    // A parent enters before its children; children in the order they were added.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    // Stops actions and timers of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- Drawing ----------------------------------------------------------------------------
+    // Draws children with negative z, then this node, then the rest; nothing when hidden.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    // Draws this node's own content; `nodeToWorld` is its full transform.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+
+    // --- Actions ----------------------------------------------------------------------------
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    // Actions not yet done.
+    size_t getNumberOfRunningActions() const;
+
+    // --- Timers -----------------------------------------------------------------------------
+    // update(dt) every frame, lower priority values first.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float dt);
+
+    // Repeats `repeat` more times after the first call (kRepeatForever for ever); interval 0 = every frame.
+    void schedule(std::function<void(float)> callback, const ScheduleKey& key, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = 0);
+    // Once, after `delay` seconds (0: next frame). While a call with the same key is pending,
+    // asking again keeps that one call at its first due time.
+    void scheduleOnce(std::function<void(float)> callback, const ScheduleKey& key, float delay);
+    void unschedule(const ScheduleKey& key);
+    bool isScheduled(const ScheduleKey& key) const;
+    void unscheduleAllCallbacks();
+
+    template <typename T>
+    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+        schedule(bindMember(method), scheduleKeyFor(method), interval, repeat, delay);
+    }
+    template <typename T>
+    void scheduleOnce(void (T::*method)(float), float delay) {
+        scheduleOnce(bindMember(method), scheduleKeyFor(method), delay);
+    }
+    template <typename T>
+    void unschedule(void (T::*method)(float)) {
+        unschedule(scheduleKeyFor(method));
+    }
+    template <typename T>
+    bool isScheduled(void (T::*method)(float)) const {
+        return isScheduled(scheduleKeyFor(method));
+    }
+
+    // Pauses / resumes both timers and actions of this node.
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+protected:
+    Node() = default;
+
+    // Orders children by z, then by arrival; called lazily before drawing and lookups.
+    void sortChildrenIfNeeded() const;
+    // Premultiplied vertex colour for this node's own opacity and tint.
+    Color4B displayColor() const;
+
+    template <typename T>
+    std::function<void(float)> bindMember(void (T::*method)(float)) {
+        T* self = static_cast<T*>(this);
+        return [self, method](float dt) { (self->*method)(dt); };
+    }
+
+    Vec2 position_;
+    Vec2 anchorPoint_{0.5f, 0.5f};
+    Size contentSize_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    float rotation_ = 0;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::WHITE;
+    int localZOrder_ = 0;
+    int tag_ = kInvalidTag;
+    std::string name_;
+    bool running_ = false;
+
+private:
+    void insertChild(Node* child, int localZOrder);
+    void detachChild(Node* child, size_t index, bool cleanup);
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;  // retained
+    mutable bool childrenNeedSort_ = false;
+    uint64_t arrival_ = 0;                 // order among siblings, for equal z
+    uint64_t nextArrival_ = 0;
+    bool updateScheduled_ = false;
+};
+
+// The class name of a node without namespaces ("MainScreen"), for traces and logs.
+std::string nodeClassName(const Node& node);
+
+}  // namespace tarnel
