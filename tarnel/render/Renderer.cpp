@@ -1,5 +1,7 @@
 #include "tarnel/render/Renderer.h"
 
+#include "tarnel/render/RenderTarget.h"
+
 namespace tarnel {
 namespace {
 NullRenderer& fallbackRenderer() {
@@ -11,6 +13,15 @@ Renderer* g_current = nullptr;
 
 Renderer& currentRenderer() { return g_current ? *g_current : fallbackRenderer(); }
 void setCurrentRenderer(Renderer* renderer) { g_current = renderer; }
+
+Image Renderer::readTargetPixels(RenderTarget& target) {
+    Image image;
+    image.width = target.getPixelsWide();
+    image.height = target.getPixelsHigh();
+    image.premultiplied = true;
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    return image;
+}
 
 void NullRenderer::beginFrame(Size, Size, Color4F) {
     batches_ = 0;

@@ -7,12 +7,14 @@
 //   renderer.submitQuads(texture, BlendFunc::premultiplied(), ShaderKind::TextureColor, {&quad, 1});
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "tarnel/base/Color.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/render/BlendFunc.h"
+#include "tarnel/render/Image.h"
 
 namespace tarnel {
 
@@ -41,7 +43,7 @@ struct ColorMask {
     static constexpr ColorMask alphaOnly() { return {false, false, false, true}; }
 };
 
-class RenderTarget;  // an off-screen surface, see RenderTexture
+class RenderTarget;  // an off-screen surface, see RenderTarget.h
 
 class Renderer {
 public:
@@ -65,6 +67,18 @@ public:
     virtual int drawCallsLastFrame() const = 0;
     // True for backends that produce pixels (render textures are real only then).
     virtual bool producesPixels() const = 0;
+
+    // A target's picture, rows top-down, premultiplied as drawn; without pixels a transparent one of its size.
+    virtual Image readTargetPixels(RenderTarget& target);
+    // The window's picture, rows top-down; empty without pixels.
+    virtual Image readFramePixels() { return {}; }
+
+    // GL context loss (no-ops without GPU state). snapshotTargets() copies every target's picture to
+    // the CPU while the context still works; after contextLost() and contextRecreated() textures are
+    // uploaded again and targets come back with their last snapshot.
+    virtual void snapshotTargets() {}
+    virtual void contextLost() {}
+    virtual void contextRecreated() {}
 };
 
 // The renderer nodes draw into; a NullRenderer when nothing is set. Never null.

@@ -1,0 +1,53 @@
+// An off-screen surface to draw into, and the texture that shows what it holds.
+//
+// Backend-independent: the GLES renderer gives it a framebuffer when it is first drawn into,
+// the null renderer ignores it. Its points are pixels, (0, 0) at the bottom-left.
+//
+//   RefPtr<RenderTarget> canvas(RenderTarget::create(512, 256));
+//   renderer.pushTarget(canvas.get());  renderer.clear({0, 0, 0, 0});  /* draw */  renderer.popTarget();
+//   sprite texture: canvas->getTexture()   (its rows are bottom-up, so the sprite flips it)
+//
+// The colour texture's CPU pixels double as the target's snapshot: the renderer copies the
+// GPU picture there on snapshotTargets(), and a re-created context uploads it again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tarnel/base/Ref.h"
+#include "tarnel/base/RefPtr.h"
+#include "tarnel/render/Image.h"
+#include "tarnel/render/Texture2D.h"
+
+namespace tarnel {
+
+class RenderTarget : public Ref {
+public:
+    // Autoreleased; starts fully transparent. Null and one log line for a side <= 0 or over kMaxImageSide.
+    static RenderTarget* create(int pixelsWide, int pixelsHigh);
+
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    Size getContentSize() const { return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)); }
+    // What sprites draw with; row 0 of its picture is the target's bottom row.
+    Texture2D* getTexture() const { return texture_.get(); }
+
+    // The last snapshot (rows bottom-up, premultiplied), or null if it could not be kept.
+    const Image* snapshot() const;
+    // Stores a snapshot read from the GPU; the GPU copy already holds it, so nothing is re-uploaded.
+    void storeSnapshot(Image bottomUpRows);
+
+    // Backend bookkeeping: the framebuffer name and the context generation it belongs to.
+    uint32_t gpuFramebuffer = 0;
+    uint64_t gpuGeneration = 0;
+    bool drawnSinceSnapshot = false;  // the GPU picture is newer than the snapshot
+
+private:
+    RenderTarget() = default;
+
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+    RefPtr<Texture2D> texture_;
+};
+
+}  // namespace tarnel

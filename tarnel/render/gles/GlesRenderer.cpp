@@ -1,0 +1,517 @@
+#include "tarnel/render/gles/GlesRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+
+#include "tarnel/base/Log.h"
+#include "tarnel/render/gles/GlPixels.h"
+
+namespace tarnel {
+namespace {
+
+static_assert(sizeof(Vertex) == 20, "vertices go to GL as they are");
+static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
+
+// 16-bit indices reach 65536 vertices.
+constexpr size_t kMaxBatchQuads = 16384;
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const kTextureColorShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+const char* const kColorOnlyShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+// Every renderer and every context gets its own generation, so a texture uploaded by one is
+// never taken for uploaded by another.
+uint64_t nextGeneration() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+bool acceptedFactor(uint32_t factor) {
+    switch (factor) {
+        case blend::ZERO:
+        case blend::ONE:
+        case blend::SRC_COLOR:
+        case blend::ONE_MINUS_SRC_COLOR:
+        case blend::SRC_ALPHA:
+        case blend::ONE_MINUS_SRC_ALPHA:
+        case blend::DST_ALPHA:
+        case blend::ONE_MINUS_DST_ALPHA:
+        case blend::DST_COLOR:
+        case blend::ONE_MINUS_DST_COLOR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+GLuint compileShader(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char message[512] = {};
+        glGetShaderInfoLog(shader, sizeof(message), nullptr, message);
+        log("gles: shader does not compile: %s", message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram(const char* fragmentSource) {
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program, kColor, "a_color");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char message[512] = {};
+        glGetProgramInfoLog(program, sizeof(message), nullptr, message);
+        log("gles: program does not link: %s", message);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+std::unique_ptr<GlesRenderer> GlesRenderer::create() {
+    std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
+    renderer->generation_ = nextGeneration();
+    if (!renderer->createGlObjects()) return nullptr;
+    return renderer;
+}
+
+GlesRenderer::~GlesRenderer() { deleteGlObjects(); }
+
+// --- GL objects ---------------------------------------------------------------------------------
+
+bool GlesRenderer::createGlObjects() {
+    if (!glGetString(GL_VERSION)) {
+        log("gles: no current GL context");
+        return false;
+    }
+    const char* fragments[2] = {kTextureColorShader, kColorOnlyShader};
+    for (int i = 0; i < 2; ++i) {
+        Program& program = programs_[i];
+        program = {};
+        program.id = linkProgram(fragments[i]);
+        if (!program.id) {
+            deleteGlObjects();
+            return false;
+        }
+        program.projection = glGetUniformLocation(program.id, "u_projection");
+        glUseProgram(program.id);
+        if (GLint sampler = glGetUniformLocation(program.id, "u_texture"); sampler >= 0) glUniform1i(sampler, 0);
+    }
+
+    std::vector<GLushort> indices(kMaxBatchQuads * 6);
+    for (size_t quad = 0; quad < kMaxBatchQuads; ++quad) {
+        const auto first = static_cast<GLushort>(quad * 4);
+        // bl, br, tl, tr -> two triangles sharing the diagonal.
+        const GLushort corners[6] = {first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
+                                     static_cast<GLushort>(first + 2), static_cast<GLushort>(first + 1),
+                                     static_cast<GLushort>(first + 3)};
+        std::copy(std::begin(corners), std::end(corners), indices.begin() + static_cast<ptrdiff_t>(quad * 6));
+    }
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    pending_.reserve(1024);
+
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    windowFramebuffer_ = framebuffer;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    viewWidth_ = viewport[2];
+    viewHeight_ = viewport[3];
+    designSize_ = Size(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
+    ready_ = true;
+    resetState();
+    return true;
+}
+
+void GlesRenderer::deleteGlObjects() {
+    for (auto& texture : textures_) {
+        GLuint name = texture->gpuName;
+        if (name && texture->gpuGeneration == generation_) glDeleteTextures(1, &name);
+    }
+    for (auto& target : targets_) {
+        GLuint name = target->gpuFramebuffer;
+        if (name && target->gpuGeneration == generation_) glDeleteFramebuffers(1, &name);
+    }
+    for (Program& program : programs_) {
+        if (program.id) glDeleteProgram(program.id);
+    }
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    forgetGlNames();
+}
+
+void GlesRenderer::forgetGlNames() {
+    for (auto& texture : textures_) {
+        if (texture->gpuGeneration == generation_) {
+            texture->gpuName = 0;
+            texture->uploadedVersion = 0;
+        }
+    }
+    for (auto& target : targets_) {
+        if (target->gpuGeneration == generation_) target->gpuFramebuffer = 0;
+    }
+    textures_.clear();
+    targets_.clear();
+    for (Program& program : programs_) program = {};
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+    pending_.clear();
+    targetStack_.clear();
+    ready_ = false;
+}
+
+void GlesRenderer::resetState() {
+    if (!ready_) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+    boundProgram_ = 0;
+    boundTexture_ = 0;
+    blendKnown_ = false;
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (Program& program : programs_) program.projectionStamp = 0;
+}
+
+// --- Frames -------------------------------------------------------------------------------------
+
+void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearColor) {
+    drawCalls_ = 0;
+    pending_.clear();
+    if (!targetStack_.empty()) {
+        log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
+        targetStack_.clear();
+    }
+    inFrame_ = true;
+    if (!ready_) return;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    windowFramebuffer_ = framebuffer;
+    viewWidth_ = std::max(0, static_cast<int>(viewPixels.width));
+    viewHeight_ = std::max(0, static_cast<int>(viewPixels.height));
+    designSize_ = designSize.isEmpty() ? viewPixels : designSize;
+    mask_ = ColorMask::all();
+    resetState();
+    applyTopOfStack();
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlesRenderer::endFrame() {
+    flush();
+    lastFrameDrawCalls_ = drawCalls_;
+    inFrame_ = false;
+    releaseUnused();
+}
+
+void GlesRenderer::releaseUnused() {
+    if (!ready_) return;
+    // Only this renderer still refers to them: nobody can draw them again.
+    std::erase_if(textures_, [this](RefPtr<Texture2D>& texture) {
+        if (texture->getReferenceCount() > 1) return false;
+        GLuint name = texture->gpuName;
+        if (name && texture->gpuGeneration == generation_) glDeleteTextures(1, &name);
+        if (boundTexture_ == name) boundTexture_ = 0;
+        texture->gpuName = 0;
+        return true;
+    });
+    std::erase_if(targets_, [this](RefPtr<RenderTarget>& target) {
+        if (target->getReferenceCount() > 1) return false;
+        GLuint name = target->gpuFramebuffer;
+        if (name && target->gpuGeneration == generation_) glDeleteFramebuffers(1, &name);
+        target->gpuFramebuffer = 0;
+        return true;
+    });
+}
+
+// --- Batching -----------------------------------------------------------------------------------
+
+void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) {
+    if (quads.empty()) return;
+    if (!acceptedFactor(blend.src) || !acceptedFactor(blend.dst)) {
+        static bool logged = false;
+        if (!logged) log("gles: blend factors 0x%x, 0x%x are not GL ES 2 ones; drawing premultiplied", blend.src, blend.dst);
+        logged = true;
+        blend = BlendFunc::premultiplied();
+    }
+    if (shader == ShaderKind::ColorOnly) texture = nullptr;
+    if (shader == ShaderKind::TextureColor && !texture) return;
+    if (!pending_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || shader != batchShader_)) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchShader_ = shader;
+    while (!quads.empty()) {
+        const size_t room = kMaxBatchQuads - pending_.size();
+        const size_t take = std::min(room, quads.size());
+        pending_.insert(pending_.end(), quads.begin(), quads.begin() + static_cast<ptrdiff_t>(take));
+        quads = quads.subspan(take);
+        if (pending_.size() == kMaxBatchQuads) flush();
+    }
+}
+
+void GlesRenderer::flush() {
+    if (pending_.empty()) return;
+    if (drawingDropped()) {
+        pending_.clear();
+        return;
+    }
+    Program& program = programs_[batchShader_ == ShaderKind::ColorOnly ? 1 : 0];
+    if (batchShader_ == ShaderKind::TextureColor && !bindTexture(*batchTexture_)) {
+        pending_.clear();
+        return;
+    }
+    if (boundProgram_ != program.id) {
+        glUseProgram(program.id);
+        boundProgram_ = program.id;
+    }
+    if (program.projectionStamp != projectionStamp_) {
+        glUniform4fv(program.projection, 1, projection_);
+        program.projectionStamp = projectionStamp_;
+    }
+    applyBlend(batchBlend_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(Quad)), pending_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    pending_.clear();
+}
+
+void GlesRenderer::applyBlend(BlendFunc blend) {
+    if (blendKnown_ && blend == appliedBlend_) return;
+    glBlendFunc(blend.src, blend.dst);
+    appliedBlend_ = blend;
+    blendKnown_ = true;
+}
+
+void GlesRenderer::setColorMask(ColorMask mask) {
+    flush();
+    mask_ = mask;
+    if (ready_) glColorMask(mask.r, mask.g, mask.b, mask.a);
+}
+
+// --- Textures -----------------------------------------------------------------------------------
+
+bool GlesRenderer::bindTexture(Texture2D& texture) {
+    if (texture.gpuGeneration != generation_ || texture.gpuName == 0) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture.gpuName = name;
+        texture.gpuGeneration = generation_;
+        texture.uploadedVersion = 0;
+        boundTexture_ = name;
+        textures_.emplace_back(&texture);
+    } else if (boundTexture_ != texture.gpuName) {
+        glBindTexture(GL_TEXTURE_2D, texture.gpuName);
+        boundTexture_ = texture.gpuName;
+    }
+    if (texture.uploadedVersion != texture.contentVersion) {
+        const Image* image = texture.pixels();
+        if (!image || image->empty()) {
+            log("gles: texture %s has no pixels to upload", texture.getSourcePath().c_str());
+            return false;
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->rgba.data());
+        texture.uploadedVersion = texture.contentVersion;
+        texture.dropPixelsIfReloadable();
+    }
+    return true;
+}
+
+// --- Render targets -----------------------------------------------------------------------------
+
+bool GlesRenderer::ensureTarget(RenderTarget& target) {
+    if (target.gpuGeneration == generation_ && target.gpuFramebuffer) return true;
+    // The texture holds the last snapshot, so uploading it brings the picture back.
+    if (!bindTexture(*target.getTexture())) return false;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.getTexture()->gpuName, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("gles: %d x %d render target incomplete (0x%x)", target.getPixelsWide(), target.getPixelsHigh(), status);
+        glDeleteFramebuffers(1, &framebuffer);
+        applyTopOfStack();
+        return false;
+    }
+    target.gpuFramebuffer = framebuffer;
+    target.gpuGeneration = generation_;
+    targets_.emplace_back(&target);
+    applyTopOfStack();
+    return true;
+}
+
+void GlesRenderer::pushTarget(RenderTarget* target) {
+    flush();
+    if (!inFrame_ && targetStack_.empty()) resetState();  // drawn between frames: the state may have moved
+    TargetEntry entry{target, false};
+    if (target && ready_) entry.usable = ensureTarget(*target);
+    if (!target) log("gles: pushTarget without a target");
+    targetStack_.push_back(entry);
+    if (entry.usable) target->drawnSinceSnapshot = true;
+    applyTopOfStack();
+}
+
+void GlesRenderer::popTarget() {
+    flush();
+    if (targetStack_.empty()) {
+        log("gles: popTarget without a pushed target");
+        return;
+    }
+    targetStack_.pop_back();
+    applyTopOfStack();
+}
+
+void GlesRenderer::applyTopOfStack() {
+    if (!ready_) return;
+    if (!targetStack_.empty()) {
+        const TargetEntry& top = targetStack_.back();
+        if (!top.usable) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, top.target->gpuFramebuffer);
+        glViewport(0, 0, top.target->getPixelsWide(), top.target->getPixelsHigh());
+        setProjection(static_cast<float>(top.target->getPixelsWide()), static_cast<float>(top.target->getPixelsHigh()));
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    glViewport(0, 0, viewWidth_, viewHeight_);
+    setProjection(designSize_.width, designSize_.height);
+}
+
+void GlesRenderer::setProjection(float width, float height) {
+    // Exact fit: (0, 0) .. (width, height) covers the whole viewport.
+    const float next[4] = {2.0f / std::max(width, 1e-6f), 2.0f / std::max(height, 1e-6f), -1.0f, -1.0f};
+    if (std::equal(std::begin(next), std::end(next), std::begin(projection_))) return;
+    std::copy(std::begin(next), std::end(next), std::begin(projection_));
+    ++projectionStamp_;
+}
+
+void GlesRenderer::clear(Color4F color) {
+    flush();
+    if (drawingDropped()) return;
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// --- Reading back -------------------------------------------------------------------------------
+
+Image GlesRenderer::readTargetPixels(RenderTarget& target) {
+    flush();
+    if (!ready_ || !ensureTarget(target)) return Renderer::readTargetPixels(target);
+    return readFramebufferTopDown(target.gpuFramebuffer, target.getPixelsWide(), target.getPixelsHigh());
+}
+
+Image GlesRenderer::readFramePixels() {
+    flush();
+    if (!ready_) return {};
+    return readFramebufferTopDown(static_cast<uint32_t>(windowFramebuffer_), viewWidth_, viewHeight_);
+}
+
+// --- Context loss -------------------------------------------------------------------------------
+
+void GlesRenderer::snapshotTargets() {
+    flush();
+    if (!ready_) return;
+    for (auto& target : targets_) {
+        if (!target->drawnSinceSnapshot || target->gpuGeneration != generation_) continue;
+        target->storeSnapshot(
+            readFramebufferBottomUp(target->gpuFramebuffer, target->getPixelsWide(), target->getPixelsHigh()));
+    }
+}
+
+void GlesRenderer::contextLost() {
+    // The objects died with the context: forget their names, call no GL.
+    forgetGlNames();
+    inFrame_ = false;
+}
+
+void GlesRenderer::contextRecreated() {
+    if (ready_) forgetGlNames();
+    generation_ = nextGeneration();
+    if (!createGlObjects()) log("gles: cannot rebuild the renderer in the new context");
+}
+
+}  // namespace tarnel

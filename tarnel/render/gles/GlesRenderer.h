@@ -1,0 +1,129 @@
+// The Renderer that draws through OpenGL ES 2.0, into whatever GLES 2 context is current.
+//
+// It draws into the framebuffer bound when a frame begins (an SDL window's, the EGL context's),
+// so any GlContextProvider works. The design size is stretched onto the whole viewport in x and y.
+// Consecutive quads that share texture, blend function and shader go out as one draw call.
+//
+//   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
+//   setCurrentRenderer(renderer.get());
+//   renderer->beginFrame({1280, 720}, {960, 640}, {0, 0, 0, 1});  scene->visit(...);  renderer->endFrame();
+//
+// Textures are uploaded on first draw (file-backed ones then drop their CPU copy) and freed once
+// the renderer holds the last reference. Render targets get a framebuffer when first drawn into.
+//
+// Context loss, the rule: call snapshotTargets() while the context still works (the host's pause,
+// before a window or EGL context is destroyed); contextLost() then forgets every GL name without
+// calling GL, and contextRecreated(), with the new context current, starts a new generation. Each
+// texture is uploaded again on its next use, and each target re-creates its framebuffer holding its
+// last snapshot. What was drawn into a target after its last snapshot is gone with the old context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tarnel/base/RefPtr.h"
+#include "tarnel/render/RenderTarget.h"
+#include "tarnel/render/Renderer.h"
+#include "tarnel/render/Texture2D.h"
+
+namespace tarnel {
+
+class GlesRenderer final : public Renderer {
+public:
+    static std::unique_ptr<GlesRenderer> create();
+    // The context it draws with must be current: its GL objects are deleted here.
+    ~GlesRenderer() override;
+
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    void beginFrame(Size viewPixels, Size designSize, Color4F clear) override;
+    void endFrame() override;
+    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override;
+    void setColorMask(ColorMask mask) override;
+    void pushTarget(RenderTarget* target) override;
+    void popTarget() override;
+    void clear(Color4F color) override;
+    int drawCallsLastFrame() const override { return lastFrameDrawCalls_; }
+    bool producesPixels() const override { return true; }
+
+    Image readTargetPixels(RenderTarget& target) override;
+    Image readFramePixels() override;
+
+    void snapshotTargets() override;
+    void contextLost() override;
+    void contextRecreated() override;
+
+    // Draw calls issued so far in the frame being drawn.
+    int drawCallsThisFrame() const { return drawCalls_; }
+    // Changes with every context the renderer has drawn with.
+    uint64_t generation() const { return generation_; }
+    // Textures and targets that currently hold GL objects.
+    size_t residentTextureCount() const { return textures_.size(); }
+    size_t residentTargetCount() const { return targets_.size(); }
+
+private:
+    struct Program {
+        uint32_t id = 0;
+        int projection = -1;
+        uint64_t projectionStamp = 0;  // which projection its uniform holds
+    };
+    struct TargetEntry {
+        RenderTarget* target = nullptr;
+        bool usable = false;  // false: its framebuffer failed and drawing into it is dropped
+    };
+
+    GlesRenderer() = default;
+    bool createGlObjects();
+    void deleteGlObjects();
+    void forgetGlNames();
+    // Puts the GL state this renderer relies on back in place and forgets what it had cached.
+    void resetState();
+    void flush();
+    bool bindTexture(Texture2D& texture);
+    bool ensureTarget(RenderTarget& target);
+    // Binds the top target, or the window, with its viewport and projection.
+    void applyTopOfStack();
+    void setProjection(float width, float height);
+    void applyBlend(BlendFunc blend);
+    void releaseUnused();
+    bool drawingDropped() const { return !ready_ || (!targetStack_.empty() && !targetStack_.back().usable); }
+
+    bool ready_ = false;
+    uint64_t generation_ = 0;
+    Program programs_[2];
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+
+    // The batch being gathered.
+    std::vector<Quad> pending_;
+    Texture2D* batchTexture_ = nullptr;
+    BlendFunc batchBlend_{};
+    ShaderKind batchShader_ = ShaderKind::TextureColor;
+
+    // GL state as last set, so unchanged state is not sent again.
+    uint32_t boundProgram_ = 0;
+    uint32_t boundTexture_ = 0;
+    BlendFunc appliedBlend_{};
+    bool blendKnown_ = false;
+    ColorMask mask_{};
+    float projection_[4] = {1, 1, 0, 0};
+    uint64_t projectionStamp_ = 1;
+
+    // The window: the framebuffer bound at beginFrame and its viewport.
+    int windowFramebuffer_ = 0;
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
+    Size designSize_;
+    bool inFrame_ = false;
+    std::vector<TargetEntry> targetStack_;
+
+    std::vector<RefPtr<Texture2D>> textures_;    // hold GL textures of this generation
+    std::vector<RefPtr<RenderTarget>> targets_;  // hold framebuffers of this generation
+
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+};
+
+}  // namespace tarnel
