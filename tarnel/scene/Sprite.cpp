@@ -1,0 +1,104 @@
+#include "tarnel/scene/Sprite.h"
+
+#include <utility>
+
+#include "tarnel/render/TextureCache.h"
+
+namespace tarnel {
+namespace {
+template <typename T>
+T* autoreleasedOrNull(T* object, bool ok) {
+    if (!ok) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+Rect fullRect(const Texture2D* texture) {
+    return texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
+}
+}  // namespace
+
+Sprite* Sprite::create() {
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->init());
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithFile(file));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, fullRect(texture)));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, rect));
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+
+bool Sprite::initWithFile(const std::string& file) {
+    // A missing picture still gives a sprite, so the screen goes on without it.
+    Texture2D* texture = TextureCache::instance().addImage(file);
+    return initWithTexture(texture, fullRect(texture));
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    if (!Node::init()) return false;
+    texture_ = texture;
+    setTextureRect(texture ? rect : Rect());
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    texture_ = texture;
+    setTextureRect(fullRect(texture));
+}
+
+void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::instance().addImage(file)); }
+
+void Sprite::setTextureRect(const Rect& rect) {
+    textureRect_ = rect;
+    setContentSize(rect.size);
+}
+
+Vec2 Sprite::textureCoordsAt(Vec2 fraction) const {
+    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return {};
+    if (flippedX_) fraction.x = 1 - fraction.x;
+    if (flippedY_) fraction.y = 1 - fraction.y;
+    const float texW = static_cast<float>(texture_->getPixelsWide());
+    const float texH = static_cast<float>(texture_->getPixelsHigh());
+    // Texture rows run top-down while content y runs up.
+    const float px = textureRect_.getMinX() + fraction.x * textureRect_.size.width;
+    const float py = textureRect_.getMaxY() - fraction.y * textureRect_.size.height;
+    return {px / texW, py / texH};
+}
+
+Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
+    return quadForPart(nodeToWorld, Vec2(0, 0), Vec2(1, 1));
+}
+
+Quad Sprite::quadForPart(const AffineTransform& nodeToWorld, Vec2 from, Vec2 to) const {
+    const Color4B color = displayColor();
+    auto corner = [&](float fx, float fy) {
+        const Vec2 local(fx * contentSize_.width, fy * contentSize_.height);
+        const Vec2 world = nodeToWorld.apply(local);
+        const Vec2 uv = textureCoordsAt(Vec2(fx, fy));
+        return Vertex{world.x, world.y, uv.x, uv.y, color};
+    };
+    return Quad{corner(from.x, from.y), corner(to.x, from.y), corner(from.x, to.y), corner(to.x, to.y)};
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_ || contentSize_.isEmpty()) return;
+    const Quad quad = quadFor(nodeToWorld);
+    renderer.submitQuads(texture_.get(), blendFunc_, ShaderKind::TextureColor, {&quad, 1});
+}
+
+}  // namespace tarnel
