@@ -1,0 +1,139 @@
+// Drawing into render targets: the eraser's blend and alpha-only mask, showing the target's
+// texture, reading it back, and keeping its picture across a lost GL context.
+#include "GlesTestSupport.h"
+#include "tarnel/render/RenderTarget.h"
+
+namespace tarnel::rendertest {
+namespace {
+
+constexpr Color4B kGreen{0, 200, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+
+class RenderTargetTest : public GlesTest {
+protected:
+    void SetUp() override {
+        GlesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        target = RenderTarget::create(kSide, kSide);
+        ASSERT_TRUE(target);
+    }
+
+    // Green everywhere, then the eraser over the bottom-left quarter.
+    void paintAndErase() {
+        renderer->pushTarget(target.get());
+        renderer->clear({0, 0, 0, 0});
+        const Quad paint = quadOver(Rect(0, 0, kSide, kSide), kGreen);
+        renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&paint, 1});
+        renderer->setColorMask(ColorMask::alphaOnly());
+        const Quad eraser = quadOver(Rect(0, 0, kSide / 2, kSide / 2), {255, 255, 255, 255});
+        renderer->submitQuads(nullptr, {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}, ShaderKind::ColorOnly, {&eraser, 1});
+        renderer->setColorMask(ColorMask::all());
+        renderer->popTarget();
+    }
+
+    static constexpr int kSide = 32;
+    RefPtr<RenderTarget> target;
+};
+
+TEST_F(RenderTargetTest, EraserKeepsColoursAndClearsAlphaWhereItPassed) {
+    beginFrame();
+    paintAndErase();
+    renderer->endFrame();
+    const Image picture = renderer->readTargetPixels(*target);
+    ASSERT_EQ(picture.width, kSide);
+    ASSERT_EQ(picture.height, kSide);
+    EXPECT_TRUE(near(pixelFromBottom(picture, 4, 4), {0, 200, 0, 0}));
+    EXPECT_TRUE(near(pixelFromBottom(picture, 28, 4), kGreen));
+    EXPECT_TRUE(near(pixelFromBottom(picture, 4, 28), kGreen));
+    EXPECT_TRUE(near(pixelFromBottom(picture, 28, 28), kGreen));
+}
+
+TEST_F(RenderTargetTest, TargetTextureShowsTheLayerUnderneathThroughTheHole) {
+    beginFrame();
+    paintAndErase();
+    // Blue layer, then the target over the window's bottom-left 32 x 32 with straight alpha.
+    const Quad under = quadOver(Rect(0, 0, kWidth, kHeight), kBlue);
+    renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&under, 1});
+    const Quad shown = quadOver(Rect(0, 0, kSide, kSide), {255, 255, 255, 255}, true);
+    renderer->submitQuads(target->getTexture(), BlendFunc::straightAlpha(), ShaderKind::TextureColor, {&shown, 1});
+    renderer->endFrame();
+    const Image frame = renderer->readFramePixels();
+    EXPECT_TRUE(near(pixelFromBottom(frame, 4, 4), kBlue));
+    EXPECT_TRUE(near(pixelFromBottom(frame, 28, 4), kGreen));
+    EXPECT_TRUE(near(pixelFromBottom(frame, 4, 28), kGreen));
+    EXPECT_TRUE(near(pixelFromBottom(frame, 48, 48), kBlue));
+}
+
+TEST_F(RenderTargetTest, ClearRespectsTheColourMask) {
+    beginFrame();
+    renderer->pushTarget(target.get());
+    renderer->clear({1, 0, 0, 1});
+    renderer->setColorMask(ColorMask::alphaOnly());
+    renderer->clear({0, 1, 0, 0.5f});
+    renderer->setColorMask(ColorMask::all());
+    renderer->popTarget();
+    renderer->endFrame();
+    EXPECT_TRUE(near(pixelFromBottom(renderer->readTargetPixels(*target), 10, 10), {255, 0, 0, 128}));
+}
+
+TEST_F(RenderTargetTest, TargetUsesItsOwnSizeWithOriginBottomLeft) {
+    beginFrame();
+    renderer->pushTarget(target.get());
+    renderer->clear({0, 0, 0, 0});
+    const Quad corner = quadOver(Rect(kSide - 4, 0, 4, 4), kGreen);
+    renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&corner, 1});
+    renderer->popTarget();
+    // After the pop the window's projection is back: this lands in the window, not the target.
+    const Quad windowQuad = quadOver(Rect(0, 0, 4, 4), kBlue);
+    renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&windowQuad, 1});
+    renderer->endFrame();
+    const Image picture = renderer->readTargetPixels(*target);
+    EXPECT_TRUE(near(pixelFromBottom(picture, kSide - 2, 1), kGreen));
+    EXPECT_TRUE(near(pixelFromBottom(picture, 1, 1), {0, 0, 0, 0}));
+    EXPECT_EQ(picture.pixel(kSide - 2, kSide - 1)[1], 200) << "rows come top-down";
+    EXPECT_TRUE(near(pixelFromBottom(renderer->readFramePixels(), 1, 1), kBlue));
+}
+
+TEST_F(RenderTargetTest, PictureSurvivesALostContext) {
+    auto plain = solidTexture({255, 0, 0, 255});
+    beginFrame();
+    paintAndErase();
+    renderer->endFrame();
+    const Image before = renderer->readTargetPixels(*target);
+
+    renderer->snapshotTargets();
+    renderer->contextLost();
+    context.reset();
+    context = EglContext::create(kWidth, kHeight);
+    ASSERT_TRUE(context);
+    renderer->contextRecreated();
+
+    EXPECT_EQ(renderer->readTargetPixels(*target).rgba, before.rgba);
+    // The target's texture and a plain one both draw again in the new context.
+    beginFrame({0, 0, 0, 1});
+    const Quad left = quadOver(Rect(0, 0, kSide, kSide), {255, 255, 255, 255}, true);
+    renderer->submitQuads(target->getTexture(), BlendFunc::straightAlpha(), ShaderKind::TextureColor, {&left, 1});
+    const Quad right = quadOver(Rect(40, 40, 8, 8));
+    renderer->submitQuads(plain.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor, {&right, 1});
+    renderer->endFrame();
+    const Image frame = renderer->readFramePixels();
+    EXPECT_TRUE(near(pixelFromBottom(frame, 28, 28), kGreen));
+    EXPECT_TRUE(near(pixelFromBottom(frame, 4, 4), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelFromBottom(frame, 44, 44), {255, 0, 0, 255}));
+}
+
+TEST(RenderTargetWithoutPixels, ReadsBackTransparentAtItsSize) {
+    NullRenderer null;
+    RefPtr<RenderTarget> target(RenderTarget::create(7, 5));
+    ASSERT_TRUE(target);
+    const Image picture = null.readTargetPixels(*target);
+    EXPECT_EQ(picture.width, 7);
+    EXPECT_EQ(picture.height, 5);
+    EXPECT_EQ(picture.rgba, std::vector<uint8_t>(7 * 5 * 4, 0));
+    EXPECT_EQ(RenderTarget::create(0, 5), nullptr);
+    EXPECT_EQ(RenderTarget::create(5, kMaxImageSide + 1), nullptr);
+    AutoreleasePool::instance().clear();
+}
+
+}  // namespace
+}  // namespace tarnel::rendertest
