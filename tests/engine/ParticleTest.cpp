@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tarnel/base/Log.h"
+#include "tarnel/base/Random.h"
+#include "tarnel/scene/ParticleConfig.h"
+#include "tarnel/scene/ParticleEmitter.h"
+
+namespace tarnel {
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+const std::string kFixtures = std::string(BELVARO_TEST_FIXTURES) + "/particles/";
+
+struct CapturedLog {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([this](const std::string& line) { lines.push_back(line); });
+    ~CapturedLog() { setLogSink(previous); }
+};
+
+std::string plist(const std::string& entries) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entries + "</dict></plist>";
+}
+
+void run(ParticleEmitter& emitter, int frames) {
+    for (int i = 0; i < frames; ++i) emitter.update(kStep);
+}
+
+// One particle, born on the first frame, with the given extra keys.
+ParticleEmitter single(const std::string& entries) {
+    auto config = parseParticleConfig(
+        plist("<key>maxParticles</key><integer>1</integer><key>emissionRate</key><real>1000</real>" + entries), "one");
+    EXPECT_TRUE(config);
+    ParticleEmitter emitter(config.value_or(ParticleConfig{}));
+    emitter.setPosition(Vec2(0, 0));
+    return emitter;
+}
+
+// --- Reading lists --------------------------------------------------------------------------
+
+TEST(ParticleConfig, FixtureListReadsItsKeys) {
+    CapturedLog log;
+    auto config = loadParticleConfig(kFixtures + "sparkle.plist");
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(config->emitterMode, EmitterMode::Gravity);
+    EXPECT_EQ(config->positionType, PositionType::Grouped);
+    EXPECT_EQ(config->maxParticles, 20);
+    EXPECT_FLOAT_EQ(config->duration, 0.5f);
+    EXPECT_FLOAT_EQ(config->emissionRate, 10);
+    EXPECT_EQ(config->gravity, Vec2(0, -50));
+    EXPECT_EQ(config->sourcePosition, Vec2(160, 240));
+    EXPECT_EQ(config->startColor, (Color4F{1, 0.5f, 0, 1}));
+    EXPECT_EQ(config->endColor, (Color4F{0, 0.5f, 1, 0}));
+    EXPECT_EQ(config->blendFunc, (BlendFunc{blend::ONE, blend::ONE}));
+    EXPECT_EQ(config->textureFileName, "dot.png");
+    EXPECT_TRUE(config->texturePng.empty());
+}
+
+TEST(ParticleConfig, EmbeddedPictureIsUnpackedAndRateDerivedFromLife) {
+    auto config = loadParticleConfig(kFixtures + "ring.plist");
+    ASSERT_TRUE(config);
+    std::ifstream png(kFixtures + "dot.png", std::ios::binary);
+    const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(config->texturePng, expected);
+    EXPECT_EQ(config->emitterMode, EmitterMode::Radius);
+    EXPECT_FLOAT_EQ(config->emissionRate, 5.0f / 2.0f);  // maxParticles / particleLifespan
+    EXPECT_EQ(config->endSize, kSameAsStart);
+}
+
+TEST(ParticleConfig, EmptyListTakesDefaultsQuietly) {
+    CapturedLog log;
+    auto config = parseParticleConfig(plist(""), "empty.plist");
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(log.lines.empty());
+    const ParticleConfig defaults;
+    EXPECT_EQ(config->maxParticles, defaults.maxParticles);
+    EXPECT_EQ(config->blendFunc, defaults.blendFunc);
+    EXPECT_FLOAT_EQ(config->duration, kDurationForever);
+    EXPECT_FLOAT_EQ(config->emissionRate, defaults.maxParticles / defaults.life);
+}
+
+struct FaultyCase {
+    const char* what;
+    std::string entries;
+    void (*check)(const ParticleConfig&);
+};
+
+TEST(ParticleConfig, FaultyValuesFallBackWithOneLogLine) {
+    const FaultyCase cases[] = {
+        {"string for a number", "<key>speed</key><string>fast</string><key>angle</key><real>10</real>",
+         [](const ParticleConfig& c) {
+             EXPECT_FLOAT_EQ(c.speed, ParticleConfig{}.speed);
+             EXPECT_FLOAT_EQ(c.angle, 10);
+         }},
+        {"two wrong types, still one line", "<key>speed</key><true/><key>gravityx</key><array/>",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.gravity, Vec2()); }},
+        {"too many particles", "<key>maxParticles</key><integer>99999</integer>",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.maxParticles, kMaxParticlesLimit); }},
+        {"negative particles", "<key>maxParticles</key><integer>-3</integer>",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.maxParticles, 0); }},
+        {"negative lifespan", "<key>particleLifespan</key><real>-2</real>",
+         [](const ParticleConfig& c) {
+             EXPECT_FLOAT_EQ(c.life, 0);
+             EXPECT_FLOAT_EQ(c.emissionRate, 0);
+         }},
+        {"blend factor GL does not know", "<key>blendFuncSource</key><integer>770</integer>"
+                                          "<key>blendFuncDestination</key><integer>12345</integer>",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.blendFunc, ParticleConfig{}.blendFunc); }},
+        {"unknown emitter type", "<key>emitterType</key><integer>4</integer>",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.emitterMode, EmitterMode::Gravity); }},
+        {"texture name is a number", "<key>textureFileName</key><real>3</real>",
+         [](const ParticleConfig& c) { EXPECT_TRUE(c.textureFileName.empty()); }},
+        {"embedded picture is no gzip", "<key>textureImageData</key><string>aGVsbG8=</string>",
+         [](const ParticleConfig& c) { EXPECT_TRUE(c.texturePng.empty()); }},
+    };
+    for (const FaultyCase& faulty : cases) {
+        CapturedLog log;
+        auto config = parseParticleConfig(plist(faulty.entries), "faulty.plist");
+        ASSERT_TRUE(config) << faulty.what;
+        EXPECT_EQ(log.lines.size(), 1u) << faulty.what;
+        faulty.check(*config);
+    }
+}
+
+TEST(ParticleConfig, UnreadableListsGiveNothingAndOneLogLine) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"no dict", "<plist><array/></plist>"},
+        {"not xml", "{\"maxParticles\": 3}"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        CapturedLog log;
+        EXPECT_FALSE(parseParticleConfig(bytes, "broken.plist")) << what;
+        EXPECT_EQ(log.lines.size(), 1u) << what;
+    }
+    CapturedLog log;
+    EXPECT_FALSE(loadParticleConfig(kFixtures + "missing.plist"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("missing.plist"), std::string::npos);
+}
+
+// --- Simulation -----------------------------------------------------------------------------
+
+TEST(ParticleEmitter, FixtureBurstEmitsForItsDurationThenFinishes) {
+    auto config = loadParticleConfig(kFixtures + "sparkle.plist");
+    ASSERT_TRUE(config);
+    ParticleEmitter emitter(*config);
+    run(emitter, 29);
+    EXPECT_TRUE(emitter.isActive());
+    EXPECT_EQ(emitter.particleCount(), 4u);  // one every 0.1 s
+    run(emitter, 1);
+    EXPECT_FALSE(emitter.isActive());  // 0.5 s passed
+    EXPECT_EQ(emitter.particleCount(), 5u);
+    run(emitter, 30);
+    EXPECT_EQ(emitter.particleCount(), 5u);  // no more after the duration
+    EXPECT_FALSE(emitter.isFinished());
+    run(emitter, 35);  // the last one, born at 0.5 s, lived 1 s
+    EXPECT_EQ(emitter.particleCount(), 0u);
+    EXPECT_TRUE(emitter.isFinished());
+}
+
+TEST(ParticleEmitter, StopKeepsLiveParticlesAndResetStartsAgain) {
+    ParticleEmitter emitter(single("<key>particleLifespan</key><real>1</real>"));
+    run(emitter, 1);
+    emitter.stop();
+    EXPECT_FALSE(emitter.isActive());
+    run(emitter, 30);
+    EXPECT_EQ(emitter.particleCount(), 1u);
+    EXPECT_FALSE(emitter.isFinished());
+    emitter.reset();
+    EXPECT_EQ(emitter.particleCount(), 0u);
+    EXPECT_TRUE(emitter.isActive());
+    run(emitter, 1);
+    EXPECT_EQ(emitter.particleCount(), 1u);
+}
+
+TEST(ParticleEmitter, PoolNeverExceedsTotalParticles) {
+    ParticleEmitter emitter(single("<key>particleLifespan</key><real>10</real>"));
+    emitter.setTotalParticles(3);
+    emitter.update(5.0f);
+    EXPECT_EQ(emitter.particleCount(), 3u);
+    emitter.setTotalParticles(kMaxParticlesLimit + 5);
+    EXPECT_EQ(emitter.getTotalParticles(), kMaxParticlesLimit);
+}
+
+TEST(ParticleEmitter, GravityModeMovesByVelocityAndAcceleration) {
+    ParticleEmitter emitter(single("<key>particleLifespan</key><real>2</real><key>angle</key><real>90</real>"
+                                   "<key>speed</key><real>60</real><key>gravityx</key><real>-30</real>"));
+    emitter.setPosition(Vec2(10, 20));
+    run(emitter, 30);
+    ASSERT_EQ(emitter.particleCount(), 1u);
+    const Particle& p = emitter.particles()[0];
+    EXPECT_NEAR(p.velocity.x, -15, 1e-3);  // -30 px/s² for half a second
+    EXPECT_NEAR(p.velocity.y, 60, 1e-3);
+    EXPECT_NEAR(p.position().y, 20 + 30, 1e-2);
+    EXPECT_LT(p.position().x, 10 - 3);
+    EXPECT_EQ(p.origin, Vec2(10, 20));
+}
+
+TEST(ParticleEmitter, SizeColourAndSpinReachHalfWayAtHalfLife) {
+    ParticleEmitter emitter(single(
+        "<key>particleLifespan</key><real>1</real>"
+        "<key>startParticleSize</key><real>8</real><key>finishParticleSize</key><real>2</real>"
+        "<key>rotationStart</key><real>0</real><key>rotationEnd</key><real>90</real>"
+        "<key>startColorRed</key><real>1</real><key>finishColorRed</key><real>0</real>"
+        "<key>startColorAlpha</key><real>1</real><key>finishColorAlpha</key><real>0.5</real>"));
+    run(emitter, 30);
+    ASSERT_EQ(emitter.particleCount(), 1u);
+    const Particle& p = emitter.particles()[0];
+    EXPECT_NEAR(p.size, 5, 1e-3);
+    EXPECT_NEAR(p.rotation, 45, 1e-2);
+    EXPECT_NEAR(p.displayColor().r, 0.5f, 1e-3);
+    EXPECT_NEAR(p.displayColor().a, 0.75f, 1e-3);
+}
+
+TEST(ParticleEmitter, RadiusModeCirclesWhileTheRadiusShrinks) {
+    auto config = loadParticleConfig(kFixtures + "ring.plist");
+    ASSERT_TRUE(config);
+    config->emissionRate = 1000;  // the first particle on the first frame
+    config->maxParticles = 1;
+    ParticleEmitter emitter(*config);
+    run(emitter, 60);
+    ASSERT_EQ(emitter.particleCount(), 1u);
+    // Born at angle 0, radius 50; a quarter turn a second; 50 -> 10 over 2 s.
+    const Vec2 offset = emitter.particles()[0].offset;
+    EXPECT_NEAR(offset.x, 0, 0.05);
+    EXPECT_NEAR(offset.y, 30, 0.05);
+}
+
+TEST(ParticleEmitter, SeededVariancesRepeatAndStayInRange) {
+    const std::string spread = "<key>maxParticles</key><integer>50</integer><key>emissionRate</key><real>6000</real>"
+                               "<key>particleLifespan</key><real>1</real><key>particleLifespanVariance</key><real>0.5</real>"
+                               "<key>startParticleSize</key><real>10</real><key>startParticleSizeVariance</key><real>4</real>";
+    auto config = parseParticleConfig(plist(spread), "spread");
+    ASSERT_TRUE(config);
+    auto sample = [&] {
+        Random::instance().seed(42);
+        ParticleEmitter emitter(*config);
+        emitter.update(kStep);
+        std::vector<float> lives;
+        for (const Particle& p : emitter.particles()) {
+            EXPECT_GE(p.timeToLive + kStep, 0.5f);
+            EXPECT_LE(p.timeToLive + kStep, 1.5f);
+            EXPECT_GE(p.size, 6.0f);
+            EXPECT_LE(p.size, 14.0f);
+            lives.push_back(p.timeToLive);
+        }
+        return lives;
+    };
+    const std::vector<float> first = sample();
+    EXPECT_EQ(first.size(), 50u);
+    EXPECT_EQ(first, sample());
+    EXPECT_NE(first.front(), first.back());
+}
+
+}  // namespace
+}  // namespace tarnel
