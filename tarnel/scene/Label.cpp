@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "tarnel/base/Log.h"
+#include "tarnel/platform/FileUtils.h"
 #include "tarnel/render/Image.h"
 #include "tarnel/render/Renderer.h"
-
-// Until the resource lookup lands, names are taken as paths.
-#if __has_include("tarnel/platform/FileUtils.h")
-#include "tarnel/platform/FileUtils.h"
-#define TARNEL_LABEL_HAS_FILEUTILS 1
-#endif
 
 namespace tarnel {
 namespace {
@@ -66,12 +61,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
 std::string findFont(const std::string& name) {
     if (name.empty()) return {};
     std::error_code error;
-    if (name.front() == '/' && std::filesystem::is_regular_file(name, error)) return name;
-#ifdef TARNEL_LABEL_HAS_FILEUTILS
+    if (name.front() == '/') {
+        // Absolute paths (the system's copy of the fallback) bypass the resource folders.
+        if (!std::filesystem::is_regular_file(name, error)) return {};
+        return FontLibrary::instance().face(name) ? name : std::string();
+    }
     const std::string path = FileUtils::instance().fullPathForFilename(name);
-#else
-    const std::string& path = name;
-#endif
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) return {};
     return FontLibrary::instance().face(path) ? path : std::string();
 }
