@@ -49,6 +49,8 @@ public:
     static Director& instance();
     // Ends the running scene and empties every engine singleton the director owns (tests).
     static void reset();
+    // False once the director is gone at program exit (nodes freed then must not reach it).
+    static bool isAlive();
 
     // --- View -------------------------------------------------------------------------------
     // The surface size in pixels; a view exists once a frame size was set.

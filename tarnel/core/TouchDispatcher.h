@@ -63,15 +63,18 @@ private:
         uint64_t order = 0;   // registration order; later first among equal priorities
         std::vector<const Touch*> claimed;
     };
-    void applyPendingChanges();
-
-    std::vector<Handler> targeted_;
-    std::vector<Handler> standard_;
+    enum class Change : uint8_t { Add, Remove, RemoveAll, Priority };
     struct Pending {
-        bool add = false;
+        Change change = Change::Add;
         bool targeted = false;
         Handler handler;
     };
+    void apply(const Pending& change);
+    void applyPendingChanges();
+    void sortHandlers();
+
+    std::vector<Handler> targeted_;
+    std::vector<Handler> standard_;
     std::vector<Pending> pending_;
     bool dispatching_ = false;
     bool dispatchEvents_ = true;

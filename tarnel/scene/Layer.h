@@ -24,6 +24,7 @@ class Layer : public Node, public TouchDelegate, public KeypadDelegate {
 public:
     static Layer* create();
     bool init() override;
+    ~Layer() override;
 
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }

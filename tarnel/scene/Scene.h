@@ -16,6 +16,9 @@ public:
 
     // The scene's name in traces: the class of its first child layer (transitions name themselves).
     virtual std::string traceName() const;
+    // Transition scenes answer true: the director then leaves entering and leaving of the
+    // scenes they hold to them.
+    virtual bool isTransition() const { return false; }
 
 protected:
     Scene() = default;

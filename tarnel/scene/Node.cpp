@@ -1,0 +1,390 @@
+#include "tarnel/scene/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "tarnel/actions/Action.h"
+#include "tarnel/actions/ActionManager.h"
+#include "tarnel/base/Log.h"
+#include "tarnel/core/Director.h"
+#include "tarnel/core/Scheduler.h"
+#include "tarnel/core/Touch.h"
+
+namespace tarnel {
+namespace {
+Scheduler& scheduler() { return Director::instance().getScheduler(); }
+ActionManager& actionManager() { return Director::instance().getActionManager(); }
+
+// Callbacks may change the tree; walk a retained snapshot and skip children that left.
+template <typename F>
+void forEachChildSnapshot(const Node* parent, std::vector<Node*> snapshot, F&& f) {
+    for (Node* child : snapshot) child->retain();
+    for (Node* child : snapshot) {
+        if (child->getParent() == parent) f(child);
+    }
+    for (Node* child : snapshot) child->release();
+}
+}  // namespace
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    // Nothing may call back into a freed node.
+    if (Director::isAlive()) {
+        scheduler().unscheduleAllForTarget(this);
+        actionManager().removeAllActionsFromTarget(this);
+    }
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+}
+
+// --- Tree ------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (!child) {
+        log("node: addChild with a null child ignored");
+        return;
+    }
+    addChild(child, child->localZOrder_, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) {
+        log("node: addChild with a null child ignored");
+        return;
+    }
+    addChild(child, localZOrder, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) {
+        log("node: addChild with a null child ignored");
+        return;
+    }
+    if (child->parent_) {
+        log("node: %s already has a parent; addChild ignored", nodeClassName(*child).c_str());
+        return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            log("node: adding %s would make a cycle; ignored", nodeClassName(*child).c_str());
+            return;
+        }
+    }
+    child->retain();
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->arrival_ = nextArrival_++;
+    child->parent_ = this;
+    children_.push_back(child);
+    childrenNeedSort_ = true;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    sortChildrenIfNeeded();
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t /*index*/, bool cleanup) {
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // onExit handlers may have changed the list; find the child again.
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end() || child->parent_ != this) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    const std::vector<Node*> snapshot = children_;
+    forEachChildSnapshot(this, snapshot, [&](Node* child) { removeChild(child, cleanup); });
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) {
+        log("node: reorderChild of a node that is not a child ignored");
+        return;
+    }
+    // A reordered child goes after its new equals, as if just added.
+    child->localZOrder_ = localZOrder;
+    child->arrival_ = nextArrival_++;
+    childrenNeedSort_ = true;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenNeedSort_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->arrival_ < b->arrival_;
+    });
+    childrenNeedSort_ = false;
+}
+
+// --- Transform -------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+Vec2 Node::getAnchorPointInPoints() const {
+    return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setScale(float scale) {
+    scaleX_ = scale;
+    scaleY_ = scale;
+}
+void Node::setScale(float scaleX, float scaleY) {
+    setScaleX(scaleX);
+    setScaleY(scaleY);
+}
+void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+
+// --- Look ------------------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setColor(const Color3B& color) { color_ = color; }
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (parent_) {
+        parent_->reorderChild(this, localZOrder);
+    } else {
+        localZOrder_ = localZOrder;
+    }
+}
+
+Color4B Node::displayColor() const {
+    const auto premultiply = [this](uint8_t c) { return static_cast<uint8_t>((c * opacity_ + 127) / 255); };
+    return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
+}
+
+// --- Space conversion ------------------------------------------------------------------------
+
+AffineTransform Node::nodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    // The anchor is the pivot of scale and rotation; unless ignored it is also what sits at position.
+    const Vec2 pivot = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
+    AffineTransform t = AffineTransform::translation(-anchor.x, -anchor.y);
+    if (scaleX_ != 1 || scaleY_ != 1) t = AffineTransform::scale(scaleX_, scaleY_).after(t);
+    if (rotation_ != 0) t = AffineTransform::rotationClockwise(rotation_).after(t);
+    return AffineTransform::translation(pivot.x, pivot.y).after(t);
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().after(t);
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    if (!touch) {
+        log("node: convertTouchToNodeSpace with a null touch");
+        return Vec2();
+    }
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(Vec2(), contentSize_));
+}
+
+// --- Life in the running scene ---------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resumeSchedulerAndActions();
+    // Children in the order they were added, not in drawing order.
+    std::vector<Node*> byArrival = children_;
+    std::sort(byArrival.begin(), byArrival.end(), [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; });
+    forEachChildSnapshot(this, std::move(byArrival), [](Node* child) {
+        if (!child->running_) child->onEnter();
+    });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Node*> byArrival = children_;
+    std::sort(byArrival.begin(), byArrival.end(), [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; });
+    forEachChildSnapshot(this, std::move(byArrival), [](Node* child) { child->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    running_ = false;
+    std::vector<Node*> byArrival = children_;
+    std::sort(byArrival.begin(), byArrival.end(), [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; });
+    forEachChildSnapshot(this, std::move(byArrival), [](Node* child) {
+        if (child->running_) child->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    forEachChildSnapshot(this, children_, [](Node* child) { child->cleanup(); });
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!visible_) return;
+    sortChildrenIfNeeded();
+    const AffineTransform toWorld = parentToWorld.after(nodeToParentTransform());
+    // Drawing must not change the tree, but keep the children alive in case it does.
+    const std::vector<Node*> snapshot = children_;
+    size_t i = 0;
+    for (Node* child : snapshot) child->retain();
+    for (; i < snapshot.size() && snapshot[i]->localZOrder_ < 0; ++i) snapshot[i]->visit(renderer, toWorld);
+    draw(renderer, toWorld);
+    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, toWorld);
+    for (Node* child : snapshot) child->release();
+}
+
+void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("node: runAction with a null action ignored");
+        return nullptr;
+    }
+    actionManager().addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action) actionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const { return actionManager().getNumberOfRunningActionsInTarget(this); }
+
+// --- Timers ----------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+    updateScheduled_ = true;
+}
+
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+    updateScheduled_ = false;
+}
+
+void Node::update(float dt) {}
+
+void Node::schedule(std::function<void(float)> callback, const ScheduleKey& key, float interval, unsigned repeat,
+                    float delay) {
+    scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, const ScheduleKey& key, float delay) {
+    scheduler().scheduleOnce(std::move(callback), this, key, delay, !running_);
+}
+
+void Node::unschedule(const ScheduleKey& key) { scheduler().unschedule(key, this); }
+
+bool Node::isScheduled(const ScheduleKey& key) const { return scheduler().isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+    updateScheduled_ = false;
+}
+
+void Node::pauseSchedulerAndActions() {
+    scheduler().pauseTarget(this);
+    actionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    scheduler().resumeTarget(this);
+    actionManager().resumeTarget(this);
+}
+
+std::string nodeClassName(const Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    // Strip namespaces (and enclosing classes) outside any template arguments.
+    int depth = 0;
+    size_t cut = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<') ++depth;
+        else if (c == '>') --depth;
+        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') cut = i + 2;
+    }
+    return name.substr(cut);
+}
+
+}  // namespace tarnel
