@@ -1,0 +1,242 @@
+// belvaro-bench-render: the same 1280 x 720 frame drawn off-screen through Mesa's GLES 2 by our
+// GlesRenderer and by SDL2's own "opengles2" renderer, plus the fill limit: the same covered area
+// as full-screen quads in one draw. Every frame ends with a one-pixel readback, so the GPU work
+// is inside the time. The summary after the table prints medians, ratios and our draw calls.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "BenchScene.h"
+#include "tarnel/base/Ref.h"
+#include "tarnel/base/RefPtr.h"
+#include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/EglContext.h"
+#include "tarnel/render/gles/GlesRenderer.h"
+
+namespace {
+
+using namespace benchscene;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmupFrames = 5;
+
+struct Result {
+    double medianMs = 0;
+    int drawCalls = 0;
+};
+Result g_ours, g_sdl, g_fill;
+
+double medianMs(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+const std::vector<SpriteSpec>& scene() {
+    static const std::vector<SpriteSpec> sprites = makeScene();
+    return sprites;
+}
+
+// Times one frame per iteration; `frame` must leave the frame finished.
+template <typename Frame>
+void timeFrames(benchmark::State& state, Result& result, Frame&& frame) {
+    for (int i = 0; i < kWarmupFrames; ++i) frame();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frame();
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    result.medianMs = medianMs(samples);
+    state.counters["median_ms"] = result.medianMs;
+}
+
+// --- Ours -----------------------------------------------------------------------------------
+
+struct Ours {
+    std::unique_ptr<tarnel::EglContext> context;
+    std::unique_ptr<tarnel::GlesRenderer> renderer;
+    std::vector<tarnel::RefPtr<tarnel::Texture2D>> textures;
+
+    static Ours* get() {
+        static Ours* ours = [] {
+            auto* o = new Ours();
+            o->context = tarnel::EglContext::create(kWidth, kHeight);
+            if (o->context) o->renderer = tarnel::GlesRenderer::create();
+            for (tarnel::Image& picture : makePictures())
+                o->textures.emplace_back(tarnel::Texture2D::createWithImage(std::move(picture)));
+            return o;
+        }();
+        return ours->renderer ? ours : nullptr;
+    }
+
+    void finishFrame() {
+        renderer->endFrame();
+        uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        benchmark::DoNotOptimize(pixel);
+    }
+};
+
+void BM_GlesRendererFrame(benchmark::State& state) {
+    Ours* ours = Ours::get();
+    if (!ours) return state.SkipWithError("no EGL context");
+    ours->context->makeCurrent();
+    const tarnel::Size view(kWidth, kHeight);
+    timeFrames(state, g_ours, [&] {
+        ours->renderer->beginFrame(view, view, {0, 0, 0, 1});
+        for (const SpriteSpec& sprite : scene()) {
+            const tarnel::Quad quad = quadFor(sprite);
+            ours->renderer->submitQuads(ours->textures[sprite.picture].get(), sprite.blend,
+                                        tarnel::ShaderKind::TextureColor, {&quad, 1});
+        }
+        ours->finishFrame();
+    });
+    g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
+    state.counters["draw_calls"] = g_ours.drawCalls;
+}
+
+void BM_FillLimit(benchmark::State& state) {
+    Ours* ours = Ours::get();
+    if (!ours) return state.SkipWithError("no EGL context");
+    ours->context->makeCurrent();
+    // The scene's covered area as whole-screen quads; the last one only as tall as what is left.
+    double screens = coveredArea(scene()) / (double(kWidth) * kHeight);
+    std::vector<tarnel::Quad> quads;
+    for (; screens > 0; screens -= 1) {
+        SpriteSpec s;
+        s.picture = kBubble;
+        const float height = float(kHeight * std::min(1.0, screens));
+        s.size = {float(kWidth), height};
+        s.centre = {kWidth / 2.0f, height / 2};
+        quads.push_back(quadFor(s));
+    }
+    const tarnel::Size view(kWidth, kHeight);
+    timeFrames(state, g_fill, [&] {
+        ours->renderer->beginFrame(view, view, {0, 0, 0, 1});
+        ours->renderer->submitQuads(ours->textures[kBubble].get(), tarnel::BlendFunc::premultiplied(),
+                                    tarnel::ShaderKind::TextureColor, quads);
+        ours->finishFrame();
+    });
+    g_fill.drawCalls = ours->renderer->drawCallsLastFrame();
+    state.counters["quads"] = double(quads.size());
+}
+
+// --- SDL2's renderer ------------------------------------------------------------------------
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::vector<SDL_Texture*> textures;
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_NONE;
+    SDL_BlendMode additive = SDL_BLENDMODE_NONE;
+
+    static Sdl* get() {
+        static Sdl* sdl = [] {
+            auto* s = new Sdl();
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+            SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // asking for a driver turns batching off otherwise
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+                std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+                return s;
+            }
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            s->window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+            if (s->window) s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_ACCELERATED);
+            if (!s->renderer) {
+                std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+                return s;
+            }
+            s->premultiplied = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            s->additive = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                                                     SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_SRC_ALPHA,
+                                                     SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+            for (const tarnel::Image& picture : makePictures()) {
+                SDL_Texture* texture = SDL_CreateTexture(s->renderer, SDL_PIXELFORMAT_ABGR8888,
+                                                         SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+                SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), picture.width * 4);
+                s->textures.push_back(texture);
+            }
+            return s;
+        }();
+        return sdl->renderer ? sdl : nullptr;
+    }
+};
+
+void BM_Sdl2RendererFrame(benchmark::State& state) {
+    Sdl* sdl = Sdl::get();
+    if (!sdl) return state.SkipWithError("no SDL2 opengles2 renderer");
+    // SDL caches which context it made current; make it look again after EGL switched to ours.
+    SDL_GL_MakeCurrent(sdl->window, nullptr);
+    timeFrames(state, g_sdl, [&] {
+        SDL_SetRenderDrawColor(sdl->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl->renderer);
+        for (const SpriteSpec& s : scene()) {
+            SDL_Texture* texture = sdl->textures[s.picture];
+            int w = 0, h = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            const SDL_Rect source{int(s.uv.getMinX() * w), int(s.uv.getMinY() * h), int(s.uv.size.width * w),
+                                  int(s.uv.size.height * h)};
+            const SDL_FRect dest{s.centre.x - s.size.width / 2, kHeight - s.centre.y - s.size.height / 2,
+                                 s.size.width, s.size.height};
+            SDL_SetTextureColorMod(texture, uint8_t(s.tint.r * s.opacity / 255), uint8_t(s.tint.g * s.opacity / 255),
+                                   uint8_t(s.tint.b * s.opacity / 255));
+            SDL_SetTextureAlphaMod(texture, s.opacity);
+            SDL_SetTextureBlendMode(texture, s.blend == tarnel::BlendFunc::additive() ? sdl->additive
+                                                                                       : sdl->premultiplied);
+            SDL_RenderCopyExF(sdl->renderer, texture, &source, &dest, s.rotation, nullptr, SDL_FLIP_NONE);
+        }
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(sdl->renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    });
+}
+
+BENCHMARK(BM_GlesRendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Sdl2RendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FillLimit)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void printSummary() {
+    const double screens = coveredArea(scene()) / (double(kWidth) * kHeight);
+    std::printf("\nframe %dx%d, %zu sprites covering %.2f screens\n", kWidth, kHeight, scene().size(), screens);
+    if (g_ours.medianMs > 0)
+        std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8)\n", g_ours.medianMs,
+                    g_ours.drawCalls);
+    if (g_sdl.medianMs > 0) std::printf("SDL2 opengles2 renderer:   median %.3f ms\n", g_sdl.medianMs);
+    if (g_ours.medianMs > 0 && g_sdl.medianMs > 0)
+        std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)\n", g_sdl.medianMs / g_ours.medianMs);
+    if (g_fill.medianMs > 0) {
+        std::printf("fill limit (1 draw):       median %.3f ms\n", g_fill.medianMs);
+        if (g_ours.medianMs > 0) std::printf("ours / fill limit:         %.2fx\n", g_ours.medianMs / g_fill.medianMs);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Mesa's software rasteriser for both, before either opens EGL.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    tarnel::AutoreleasePool::instance().clear();
+    return 0;
+}
