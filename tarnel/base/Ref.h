@@ -9,6 +9,7 @@
 //   // end of frame: the pool releases once, the layer keeps it alive
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

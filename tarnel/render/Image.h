@@ -1,6 +1,7 @@
 // A decoded picture in memory: RGBA8 rows, top row first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
