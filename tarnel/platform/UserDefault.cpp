@@ -1,0 +1,165 @@
+#include "tarnel/platform/UserDefault.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "tarnel/base/Log.h"
+#include "tarnel/base/Trace.h"
+#include "tarnel/platform/FileUtils.h"
+
+namespace tarnel {
+namespace {
+
+using Json = nlohmann::json;
+
+// The value when it holds a T, else the fallback.
+template <typename T, typename Variant>
+T typedOr(const Variant* value, T fallback) {
+    const T* typed = value ? std::get_if<T>(value) : nullptr;
+    return typed ? *typed : fallback;
+}
+
+// The store held in `text`, or std::nullopt with the reason when it is not a flat object of
+// bools, 32-bit integers, finite numbers and strings.
+std::optional<std::map<std::string, std::variant<bool, int, float, std::string>>> parseStore(
+    const std::vector<uint8_t>& bytes, std::string& reason) {
+    const Json root = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (root.is_discarded()) {
+        reason = "not JSON";
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        reason = "not an object";
+        return std::nullopt;
+    }
+    std::map<std::string, std::variant<bool, int, float, std::string>> values;
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_boolean()) {
+            values.emplace(key, value.get<bool>());
+        } else if (value.is_number_integer()) {
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                  : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value.get<int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) {
+                reason = "integer out of range for \"" + key + "\"";
+                return std::nullopt;
+            }
+            values.emplace(key, static_cast<int>(value.get<int64_t>()));
+        } else if (value.is_number_float()) {
+            const double number = value.get<double>();
+            if (!std::isfinite(static_cast<float>(number))) {
+                reason = "number out of range for \"" + key + "\"";
+                return std::nullopt;
+            }
+            values.emplace(key, static_cast<float>(number));
+        } else if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+        } else {
+            reason = "unsupported value for \"" + key + "\"";
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::instance() {
+    static UserDefault settings;
+    return settings;
+}
+
+void UserDefault::ensureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    values_.clear();
+    const auto bytes = FileUtils::instance().getDataFromWritableFile(kFileName);
+    if (!bytes) return;  // no file yet: nothing stored
+    std::string reason;
+    if (auto parsed = parseStore(*bytes, reason)) {
+        values_ = std::move(*parsed);
+    } else {
+        log("settings: ignoring corrupt %s (%s)", kFileName, reason.c_str());
+    }
+}
+
+const UserDefault::Value* UserDefault::find(const std::string& key) {
+    ensureLoaded();
+    const auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+// --- Reading
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    return typedOr<bool>(find(key), defaultValue);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    return typedOr<int>(find(key), defaultValue);
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    return typedOr<float>(find(key), defaultValue);
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    return typedOr<std::string>(find(key), defaultValue);
+}
+
+// --- Writing
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    ensureLoaded();
+    values_[key] = value;
+    trace("setting " + key + (value ? " true" : " false"));
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    ensureLoaded();
+    values_[key] = value;
+    trace("setting " + key + " " + std::to_string(value));
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        log("settings: refusing non-finite value for %s", key.c_str());
+        return;
+    }
+    ensureLoaded();
+    values_[key] = value;
+    trace("setting " + key + " " + formatTraceNumber(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    ensureLoaded();
+    values_[key] = value;
+    trace("setting " + key + " " + quoteTrace(value));
+}
+
+bool UserDefault::flush() {
+    ensureLoaded();
+    Json root = Json::object();
+    for (const auto& [key, value] : values_) {
+        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    }
+    // Invalid UTF-8 in a key or string is replaced rather than failing the whole write.
+    const std::string text = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+    return FileUtils::instance().writeFileAtomically(kFileName, std::string_view(text));
+}
+
+void UserDefault::reload() {
+    loaded_ = false;
+    ensureLoaded();
+}
+
+void UserDefault::reset() {
+    loaded_ = false;
+    values_.clear();
+}
+
+}  // namespace tarnel
