@@ -17,7 +17,9 @@ namespace tarnel {
 
 class Texture2D : public Ref {
 public:
-    // From a decoded picture (premultiplied here if it is not yet). Null for an empty picture.
+    // From a decoded picture (premultiplied here if it is not yet), autoreleased. Null for an
+    // empty picture. `sourcePath` is the file to decode again when the pixels were dropped: a
+    // full path, or a resource name resolved through FileUtils; empty for pictures made in memory.
     static Texture2D* createWithImage(Image image, std::string sourcePath = {});
 
     int getPixelsWide() const { return pixelsWide_; }
@@ -48,6 +50,7 @@ private:
     int pixelsHigh_ = 0;
     std::string sourcePath_;
     std::unique_ptr<Image> image_;
+    bool reloadable_ = false;  // the pixels are still what the source file holds
 };
 
 }  // namespace tarnel
