@@ -108,6 +108,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         if (!isInvertible(item->nodeToWorldTransform())) continue;  // scaled to 0: nothing to hit
         const Size size = item->getContentSize();
+        if (size.isEmpty()) continue;  // a rectangle without area has no inside
         if (Rect(Vec2(), size).containsPoint(item->convertTouchToNodeSpace(touch))) return item;
     }
     return nullptr;

@@ -70,7 +70,7 @@ protected:
 
     // One-by-one at the layer's priority (-128 unless changed) and swallowing setting (on).
     void registerWithTouchDispatcher() override;
-    // The topmost enabled, visible item under the touch, or null.
+    // The topmost enabled, visible item (with an area) under the touch, or null.
     virtual MenuItem* itemForTouch(Touch* touch);
     // The menu is enabled and it and all its ancestors are visible.
     bool canClaimTouches() const;

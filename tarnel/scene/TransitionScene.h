@@ -39,6 +39,8 @@ public:
     void onExit() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     std::string traceName() const override;
+    // The director leaves entering and leaving of the two scenes to the transition.
+    bool isTransition() const override { return true; }
 
     // Ends the transition and asks the director to hand over to the incoming scene.
     void finish();
