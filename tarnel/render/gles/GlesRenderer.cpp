@@ -60,24 +60,6 @@ uint64_t nextGeneration() {
     return ++counter;
 }
 
-bool acceptedFactor(uint32_t factor) {
-    switch (factor) {
-        case blend::ZERO:
-        case blend::ONE:
-        case blend::SRC_COLOR:
-        case blend::ONE_MINUS_SRC_COLOR:
-        case blend::SRC_ALPHA:
-        case blend::ONE_MINUS_SRC_ALPHA:
-        case blend::DST_ALPHA:
-        case blend::ONE_MINUS_DST_ALPHA:
-        case blend::DST_COLOR:
-        case blend::ONE_MINUS_DST_COLOR:
-            return true;
-        default:
-            return false;
-    }
-}
-
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -306,7 +288,7 @@ void GlesRenderer::releaseUnused() {
 
 void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) {
     if (quads.empty()) return;
-    if (!acceptedFactor(blend.src) || !acceptedFactor(blend.dst)) {
+    if (!blend::isValidFactor(blend.src) || !blend::isValidFactor(blend.dst)) {
         static bool logged = false;
         if (!logged) log("gles: blend factors 0x%x, 0x%x are not GL ES 2 ones; drawing premultiplied", blend.src, blend.dst);
         logged = true;
