@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <zlib.h>
 
 #include "tarnel/base/Log.h"
+#include "tarnel/platform/FileUtils.h"
 #include "tarnel/platform/Plist.h"
 
 namespace tarnel {
@@ -178,18 +178,6 @@ void readEmbeddedPicture(Reader& reader, ParticleConfig& config) {
     config.texturePng = std::move(*png);
 }
 
-std::optional<std::string> readWholeFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxPlistBytes) break;  // parsePlist refuses it with a clear line
-    }
-    return bytes;
-}
-
 }  // namespace
 
 ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string& nameForLog) {
@@ -266,7 +254,7 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view bytes, const 
 }
 
 std::optional<ParticleConfig> loadParticleConfig(const std::string& file) {
-    auto bytes = readWholeFile(file);
+    const auto bytes = FileUtils::instance().getStringFromFile(file);
     if (!bytes) {
         log("particles: cannot read %s", file.c_str());
         return std::nullopt;

@@ -71,7 +71,7 @@ struct ParticleConfig {
 ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string& nameForLog);
 // Parses property-list bytes; std::nullopt (one log line) when they are no plist dict.
 std::optional<ParticleConfig> parseParticleConfig(std::string_view bytes, const std::string& nameForLog);
-// Reads and parses a file; std::nullopt (one log line) when it cannot be read or parsed.
+// Reads (through FileUtils) and parses a file; std::nullopt (one log line) when it cannot be read or parsed.
 std::optional<ParticleConfig> loadParticleConfig(const std::string& file);
 
 }  // namespace tarnel

@@ -7,6 +7,7 @@
 
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Random.h"
+#include "tarnel/platform/FileUtils.h"
 #include "tarnel/scene/ParticleConfig.h"
 #include "tarnel/scene/ParticleEmitter.h"
 
@@ -14,13 +15,22 @@ namespace tarnel {
 namespace {
 
 constexpr float kStep = 1.0f / 60;
-const std::string kFixtures = std::string(BELVARO_TEST_FIXTURES) + "/particles/";
+const std::string kFixtures = "particles/";
 
 struct CapturedLog {
     std::vector<std::string> lines;
     LogSink previous = setLogSink([this](const std::string& line) { lines.push_back(line); });
     ~CapturedLog() { setLogSink(previous); }
 };
+
+// Lists are read through FileUtils, from the fixture folder.
+class ParticleFiles : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES}); }
+    void TearDown() override { FileUtils::instance().reset(); }
+};
+using ParticleConfigTest = ParticleFiles;
+using ParticleEmitterTest = ParticleFiles;
 
 std::string plist(const std::string& entries) {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entries + "</dict></plist>";
@@ -42,7 +52,7 @@ ParticleEmitter single(const std::string& entries) {
 
 // --- Reading lists --------------------------------------------------------------------------
 
-TEST(ParticleConfig, FixtureListReadsItsKeys) {
+TEST_F(ParticleConfigTest, FixtureListReadsItsKeys) {
     CapturedLog log;
     auto config = loadParticleConfig(kFixtures + "sparkle.plist");
     ASSERT_TRUE(config);
@@ -61,10 +71,10 @@ TEST(ParticleConfig, FixtureListReadsItsKeys) {
     EXPECT_TRUE(config->texturePng.empty());
 }
 
-TEST(ParticleConfig, EmbeddedPictureIsUnpackedAndRateDerivedFromLife) {
+TEST_F(ParticleConfigTest, EmbeddedPictureIsUnpackedAndRateDerivedFromLife) {
     auto config = loadParticleConfig(kFixtures + "ring.plist");
     ASSERT_TRUE(config);
-    std::ifstream png(kFixtures + "dot.png", std::ios::binary);
+    std::ifstream png(std::string(BELVARO_TEST_FIXTURES) + "/particles/dot.png", std::ios::binary);
     const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     EXPECT_EQ(config->texturePng, expected);
     EXPECT_EQ(config->emitterMode, EmitterMode::Radius);
@@ -72,7 +82,7 @@ TEST(ParticleConfig, EmbeddedPictureIsUnpackedAndRateDerivedFromLife) {
     EXPECT_EQ(config->endSize, kSameAsStart);
 }
 
-TEST(ParticleConfig, EmptyListTakesDefaultsQuietly) {
+TEST_F(ParticleConfigTest, EmptyListTakesDefaultsQuietly) {
     CapturedLog log;
     auto config = parseParticleConfig(plist(""), "empty.plist");
     ASSERT_TRUE(config);
@@ -90,7 +100,7 @@ struct FaultyCase {
     void (*check)(const ParticleConfig&);
 };
 
-TEST(ParticleConfig, FaultyValuesFallBackWithOneLogLine) {
+TEST_F(ParticleConfigTest, FaultyValuesFallBackWithOneLogLine) {
     const FaultyCase cases[] = {
         {"string for a number", "<key>speed</key><string>fast</string><key>angle</key><real>10</real>",
          [](const ParticleConfig& c) {
@@ -127,7 +137,7 @@ TEST(ParticleConfig, FaultyValuesFallBackWithOneLogLine) {
     }
 }
 
-TEST(ParticleConfig, UnreadableListsGiveNothingAndOneLogLine) {
+TEST_F(ParticleConfigTest, UnreadableListsGiveNothingAndOneLogLine) {
     const std::pair<const char*, std::string> cases[] = {
         {"no dict", "<plist><array/></plist>"},
         {"not xml", "{\"maxParticles\": 3}"},
@@ -145,7 +155,7 @@ TEST(ParticleConfig, UnreadableListsGiveNothingAndOneLogLine) {
 
 // --- Simulation -----------------------------------------------------------------------------
 
-TEST(ParticleEmitter, FixtureBurstEmitsForItsDurationThenFinishes) {
+TEST_F(ParticleEmitterTest, FixtureBurstEmitsForItsDurationThenFinishes) {
     auto config = loadParticleConfig(kFixtures + "sparkle.plist");
     ASSERT_TRUE(config);
     ParticleEmitter emitter(*config);
@@ -163,7 +173,7 @@ TEST(ParticleEmitter, FixtureBurstEmitsForItsDurationThenFinishes) {
     EXPECT_TRUE(emitter.isFinished());
 }
 
-TEST(ParticleEmitter, StopKeepsLiveParticlesAndResetStartsAgain) {
+TEST_F(ParticleEmitterTest, StopKeepsLiveParticlesAndResetStartsAgain) {
     ParticleEmitter emitter(single("<key>particleLifespan</key><real>1</real>"));
     run(emitter, 1);
     emitter.stop();
@@ -178,7 +188,7 @@ TEST(ParticleEmitter, StopKeepsLiveParticlesAndResetStartsAgain) {
     EXPECT_EQ(emitter.particleCount(), 1u);
 }
 
-TEST(ParticleEmitter, PoolNeverExceedsTotalParticles) {
+TEST_F(ParticleEmitterTest, PoolNeverExceedsTotalParticles) {
     ParticleEmitter emitter(single("<key>particleLifespan</key><real>10</real>"));
     emitter.setTotalParticles(3);
     emitter.update(5.0f);
@@ -187,7 +197,7 @@ TEST(ParticleEmitter, PoolNeverExceedsTotalParticles) {
     EXPECT_EQ(emitter.getTotalParticles(), kMaxParticlesLimit);
 }
 
-TEST(ParticleEmitter, GravityModeMovesByVelocityAndAcceleration) {
+TEST_F(ParticleEmitterTest, GravityModeMovesByVelocityAndAcceleration) {
     ParticleEmitter emitter(single("<key>particleLifespan</key><real>2</real><key>angle</key><real>90</real>"
                                    "<key>speed</key><real>60</real><key>gravityx</key><real>-30</real>"));
     emitter.setPosition(Vec2(10, 20));
@@ -201,7 +211,7 @@ TEST(ParticleEmitter, GravityModeMovesByVelocityAndAcceleration) {
     EXPECT_EQ(p.origin, Vec2(10, 20));
 }
 
-TEST(ParticleEmitter, SizeColourAndSpinReachHalfWayAtHalfLife) {
+TEST_F(ParticleEmitterTest, SizeColourAndSpinReachHalfWayAtHalfLife) {
     ParticleEmitter emitter(single(
         "<key>particleLifespan</key><real>1</real>"
         "<key>startParticleSize</key><real>8</real><key>finishParticleSize</key><real>2</real>"
@@ -217,7 +227,7 @@ TEST(ParticleEmitter, SizeColourAndSpinReachHalfWayAtHalfLife) {
     EXPECT_NEAR(p.displayColor().a, 0.75f, 1e-3);
 }
 
-TEST(ParticleEmitter, RadiusModeCirclesWhileTheRadiusShrinks) {
+TEST_F(ParticleEmitterTest, RadiusModeCirclesWhileTheRadiusShrinks) {
     auto config = loadParticleConfig(kFixtures + "ring.plist");
     ASSERT_TRUE(config);
     config->emissionRate = 1000;  // the first particle on the first frame
@@ -231,7 +241,7 @@ TEST(ParticleEmitter, RadiusModeCirclesWhileTheRadiusShrinks) {
     EXPECT_NEAR(offset.y, 30, 0.05);
 }
 
-TEST(ParticleEmitter, SeededVariancesRepeatAndStayInRange) {
+TEST_F(ParticleEmitterTest, SeededVariancesRepeatAndStayInRange) {
     const std::string spread = "<key>maxParticles</key><integer>50</integer><key>emissionRate</key><real>6000</real>"
                                "<key>particleLifespan</key><real>1</real><key>particleLifespanVariance</key><real>0.5</real>"
                                "<key>startParticleSize</key><real>10</real><key>startParticleSizeVariance</key><real>4</real>";
