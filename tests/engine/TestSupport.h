@@ -30,9 +30,7 @@ inline constexpr Size kDesignSize{568, 320};
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::reset();
-        director().setFrameSize(kFramePixels);
-        director().setDesignResolutionSize(kDesignSize.width, kDesignSize.height, ResolutionPolicy::ExactFit);
+        resetDirector();
         previousLogSink_ = setLogSink([this](const std::string& line) { logLines.push_back(line); });
         previousTraceSink_ = setTraceSink([this](const std::string& line) { traceLines.push_back(line); });
     }
@@ -44,6 +42,13 @@ protected:
     }
 
     static Director& director() { return Director::instance(); }
+
+    // A fresh director with the fixture's view (for tables that need one per case).
+    static void resetDirector() {
+        Director::reset();
+        director().setFrameSize(kFramePixels);
+        director().setDesignResolutionSize(kDesignSize.width, kDesignSize.height, ResolutionPolicy::ExactFit);
+    }
 
     // Runs mainLoop n times with fixed 1/60 s steps.
     static void stepFrames(int n) {

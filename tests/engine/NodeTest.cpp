@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "tarnel/render/Renderer.h"
+#include "tarnel/scene/Layer.h"
+#include "tarnel/scene/Node.h"
+
+namespace tarnel {
+namespace {
+
+using test::EngineTest;
+
+// Records its life and drawing into a shared journal.
+class Probe : public Node {
+public:
+    static Probe* create(std::string name, std::vector<std::string>* journal) {
+        auto* probe = new Probe();
+        probe->name_ = std::move(name);
+        probe->journal_ = journal;
+        probe->autorelease();
+        return probe;
+    }
+    void onEnter() override {
+        journal_->push_back("enter " + name_);
+        Node::onEnter();
+    }
+    void onExit() override {
+        journal_->push_back("exit " + name_);
+        Node::onExit();
+    }
+    void draw(Renderer&, const AffineTransform&) override { journal_->push_back(name_); }
+
+private:
+    std::string name_;
+    std::vector<std::string>* journal_ = nullptr;
+};
+
+// Keeps every quad it is given.
+class RecordingRenderer : public Renderer {
+public:
+    struct Submission {
+        ShaderKind shader;
+        BlendFunc blend;
+        Quad quad;
+    };
+    void beginFrame(Size, Size, Color4F) override { submissions.clear(); }
+    void endFrame() override {}
+    void submitQuads(Texture2D*, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
+        for (const Quad& q : quads) submissions.push_back({shader, blend, q});
+    }
+    void setColorMask(ColorMask) override {}
+    void pushTarget(RenderTarget*) override {}
+    void popTarget() override {}
+    void clear(Color4F) override {}
+    int drawCallsLastFrame() const override { return 0; }
+    bool producesPixels() const override { return false; }
+
+    std::vector<Submission> submissions;
+};
+
+void expectRectNear(const Rect& actual, const Rect& expected) {
+    constexpr float kTolerance = 1e-3f;
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, kTolerance);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, kTolerance);
+    EXPECT_NEAR(actual.size.width, expected.size.width, kTolerance);
+    EXPECT_NEAR(actual.size.height, expected.size.height, kTolerance);
+}
+
+class NodeTest : public EngineTest {};
+
+TEST_F(NodeTest, BoundingBoxIsTheTransformedContentInParentSpace) {
+    struct Case {
+        const char* name;
+        Vec2 anchor;
+        Vec2 position;
+        float scaleX, scaleY, rotation;
+        bool ignoreAnchor;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {200, 100}, 1, 1, 0, false, {150, 75, 100, 50}},
+        {"scaled about the centre", {0.5f, 0.5f}, {200, 100}, 2, 2, 0, false, {100, 50, 200, 100}},
+        {"scaled unevenly", {0.5f, 0.5f}, {200, 100}, 0.5f, 2, 0, false, {175, 50, 50, 100}},
+        {"flipped", {0.5f, 0.5f}, {200, 100}, -1, 1, 0, false, {150, 75, 100, 50}},
+        {"scaled to nothing", {0.5f, 0.5f}, {200, 100}, 0, 0, 0, false, {200, 100, 0, 0}},
+        {"quarter turn about the centre", {0.5f, 0.5f}, {200, 100}, 1, 1, 90, false, {175, 50, 50, 100}},
+        {"quarter turn clockwise about the corner", {0, 0}, {10, 10}, 1, 1, 90, false, {10, -90, 50, 100}},
+        {"anchor top-right", {1, 1}, {100, 100}, 1, 1, 0, false, {0, 50, 100, 50}},
+        {"placed by the corner, scaled about the centre", {0.5f, 0.5f}, {0, 0}, 2, 2, 0, true, {-50, -25, 200, 100}},
+        {"placed by the corner, turned about the centre", {0.5f, 0.5f}, {0, 0}, 1, 1, 90, true, {25, -25, 50, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = Node::create();
+        node->setContentSize({100, 50});
+        node->setAnchorPoint(c.anchor);
+        node->setPosition(c.position);
+        node->setScale(c.scaleX, c.scaleY);
+        node->setRotation(c.rotation);
+        node->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        expectRectNear(node->boundingBox(), c.expected);
+    }
+}
+
+TEST_F(NodeTest, BoundingBoxOfAnEighthTurnIsTheSquareAroundTheDiamond) {
+    Node* node = Node::create();
+    node->setContentSize({100, 100});
+    node->setRotation(45);
+    const float half = 50 * std::sqrt(2.0f);
+    expectRectNear(node->boundingBox(), {-half, -half, 2 * half, 2 * half});
+}
+
+TEST_F(NodeTest, ChildPositionsAreInTheParentsSpaceFromItsBottomLeft) {
+    struct Case {
+        const char* name;
+        float parentScale, parentRotation;
+        Vec2 childPosition;
+        Vec2 expectedWorld;
+    };
+    // The parent is 200 x 100, centred at (300, 200).
+    const Case cases[] = {
+        {"centre of the parent", 1, 0, {100, 50}, {300, 200}},
+        {"bottom-left corner", 1, 0, {0, 0}, {200, 150}},
+        {"top-right corner of a doubled parent", 2, 0, {200, 100}, {500, 300}},
+        {"top-right corner of a parent turned clockwise", 1, 90, {200, 100}, {350, 100}},
+        {"doubled and turned", 2, 90, {200, 100}, {400, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        parent->setContentSize({200, 100});
+        parent->setPosition({300, 200});
+        parent->setScale(c.parentScale);
+        parent->setRotation(c.parentRotation);
+        Node* child = Node::create();
+        child->setPosition(c.childPosition);
+        parent->addChild(child);
+
+        EXPECT_TRUE(child->convertToWorldSpace({0, 0}).fuzzyEquals(c.expectedWorld, 1e-3f));
+        EXPECT_TRUE(parent->convertToNodeSpace(c.expectedWorld).fuzzyEquals(c.childPosition, 1e-3f));
+        // Relative to the anchor: the parent's centre is the origin.
+        EXPECT_TRUE(parent->convertToNodeSpaceAR(c.expectedWorld)
+                        .fuzzyEquals(c.childPosition - Vec2(100, 50), 1e-3f));
+        EXPECT_TRUE(parent->convertToWorldSpaceAR(c.childPosition - Vec2(100, 50))
+                        .fuzzyEquals(c.expectedWorld, 1e-3f));
+    }
+}
+
+TEST_F(NodeTest, LayersAndScenesStandWithTheirCornerAtTheirPosition) {
+    Layer* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), test::kDesignSize);
+    layer->setPosition({10, 20});
+    EXPECT_EQ(layer->boundingBox(), Rect(10, 20, 568, 320));
+    // The anchor stays the pivot of scale.
+    layer->setScale(0.5f);
+    expectRectNear(layer->boundingBox(), {10 + 142, 20 + 80, 284, 160});
+}
+
+TEST_F(NodeTest, ChildrenDrawInZOrderNegativeBeforeTheParentEqualZInOrderAdded) {
+    std::vector<std::string> journal;
+    Probe* parent = Probe::create("parent", &journal);
+    parent->addChild(Probe::create("a(1)", &journal), 1);
+    parent->addChild(Probe::create("b(-1)", &journal), -1);
+    parent->addChild(Probe::create("c(0)", &journal), 0);
+    parent->addChild(Probe::create("d(-1)", &journal), -1);
+    parent->addChild(Probe::create("e(0)", &journal), 0);
+    Probe* hidden = Probe::create("hidden(2)", &journal);
+    hidden->addChild(Probe::create("under hidden", &journal), -5);
+    hidden->setVisible(false);
+    parent->addChild(hidden, 2);
+
+    NullRenderer renderer;
+    parent->visit(renderer, AffineTransform::identity());
+    EXPECT_EQ(journal, (std::vector<std::string>{"b(-1)", "d(-1)", "parent", "c(0)", "e(0)", "a(1)"}));
+
+    // Reordering to an equal z puts the child after its new equals.
+    journal.clear();
+    parent->reorderChild(parent->getChildren().front(), 0);  // b
+    parent->visit(renderer, AffineTransform::identity());
+    EXPECT_EQ(journal, (std::vector<std::string>{"d(-1)", "parent", "c(0)", "e(0)", "b(-1)", "a(1)"}));
+}
+
+TEST_F(NodeTest, EnterAndExitGoParentFirstAndChildrenInTheOrderAdded) {
+    std::vector<std::string> journal;
+    Probe* root = Probe::create("root", &journal);
+    Probe* a = Probe::create("a", &journal);
+    a->addChild(Probe::create("a1", &journal));
+    root->addChild(a, 5);
+    root->addChild(Probe::create("b", &journal), -1);
+    EXPECT_TRUE(journal.empty()) << "nothing enters outside the running scene";
+
+    runSceneWith(root);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter root", "enter a", "enter a1", "enter b"}));
+    EXPECT_TRUE(a->isRunning());
+
+    journal.clear();
+    a->addChild(Probe::create("late", &journal));
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter late"}));
+
+    journal.clear();
+    root->retain();
+    root->removeFromParent();
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit root", "exit a", "exit a1", "exit late", "exit b"}));
+    EXPECT_FALSE(a->isRunning());
+    root->release();
+}
+
+TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child, 0, 7);
+    EXPECT_EQ(child->getReferenceCount(), 2u);
+    EXPECT_EQ(parent->getChildByTag(7), child);
+    EXPECT_EQ(child->getParent(), parent);
+
+    parent->addChild(child);  // already has a parent
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_TRUE(hasLogContaining("already has a parent"));
+
+    parent->removeChildByTag(7);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+}
+
+TEST_F(NodeTest, LayerColorDrawsOneWindowQuadWithPremultipliedColour) {
+    RecordingRenderer renderer;
+    setCurrentRenderer(&renderer);
+    runSceneWith(LayerColor::create(Color4B{255, 128, 0, 128}));
+    stepFrames(1);
+    setCurrentRenderer(nullptr);
+
+    ASSERT_EQ(renderer.submissions.size(), 1u);
+    const auto& s = renderer.submissions.front();
+    EXPECT_EQ(s.shader, ShaderKind::ColorOnly);
+    EXPECT_EQ(s.quad.bl.color, (Color4B{128, 64, 0, 128}));
+    EXPECT_EQ(Vec2(s.quad.bl.x, s.quad.bl.y), Vec2(0, 0));
+    EXPECT_EQ(Vec2(s.quad.tr.x, s.quad.tr.y), Vec2(568, 320));
+}
+
+namespace nested {
+class TitleLayer : public Layer {
+public:
+    static TitleLayer* create() {
+        auto* layer = new TitleLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
+}  // namespace nested
+
+TEST_F(NodeTest, ClassNamesLoseTheirNamespaces) {
+    EXPECT_EQ(nodeClassName(*Node::create()), "Node");
+    EXPECT_EQ(nodeClassName(*nested::TitleLayer::create()), "TitleLayer");
+}
+
+}  // namespace
+}  // namespace tarnel

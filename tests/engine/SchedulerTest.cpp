@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "tarnel/actions/Action.h"
+#include "tarnel/core/Scheduler.h"
+#include "tarnel/scene/Node.h"
+
+namespace tarnel {
+namespace {
+
+using test::EngineTest;
+
+// An interval action that only notes each step.
+class NoteStep : public ActionInterval {
+public:
+    static NoteStep* create(float d, std::vector<std::string>* journal) {
+        auto* action = new NoteStep();
+        action->initWithDuration(d);
+        action->journal_ = journal;
+        action->autorelease();
+        return action;
+    }
+    void update(float) override { journal_->push_back("action"); }
+    NoteStep* clone() const override { return create(getDuration(), journal_); }
+
+private:
+    std::vector<std::string>* journal_ = nullptr;
+};
+
+class SchedulerTest : public EngineTest {
+protected:
+    Scheduler& scheduler() { return director().getScheduler(); }
+    // The frame being run while a callback is called (frames count from 1).
+    static uint64_t currentFrame() { return director().getTotalFrames() + 1; }
+    // Records the frame of every call of the callback.
+    SchedulerCallback recorder(std::vector<uint64_t>& frames) {
+        return [&frames](float) { frames.push_back(currentFrame()); };
+    }
+
+    int target_ = 0;  // any address serves as a scheduler target
+    int other_ = 0;
+};
+
+TEST_F(SchedulerTest, OnceOnlyCallbackFiresOnTheFrameTheStepsReachItsDelay) {
+    struct Case {
+        float delay;
+        uint64_t frame;
+    };
+    // round(delay * 60), but never inside the call: delay 0 is the next frame.
+    const Case cases[] = {{0, 1},     {0.004f, 1}, {1.0f / 60, 1}, {0.1f, 6},   {0.3f, 18},   {0.5f, 30},
+                          {0.75f, 45}, {1.0f, 60},  {1.7f, 102},    {2.5f, 150}, {3.33f, 200}, {10.0f, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        resetDirector();
+        std::vector<uint64_t> frames;
+        scheduler().scheduleOnce(recorder(frames), &target_, "once", c.delay);
+        EXPECT_TRUE(frames.empty());
+        stepFrames(static_cast<int>(c.frame) + 30);
+        EXPECT_EQ(frames, std::vector<uint64_t>{c.frame});
+        EXPECT_FALSE(scheduler().isScheduled("once", &target_));
+    }
+}
+
+TEST_F(SchedulerTest, AskingAgainWhilePendingKeepsOneCallAtTheFirstDueTime) {
+    struct Case {
+        const char* name;
+        int askAgainAtFrame;
+        float secondDelay;
+    };
+    const Case cases[] = {
+        {"same delay later", 10, 0.5f},
+        {"shorter delay later", 10, 0.1f},
+        {"zero delay later", 20, 0},
+        {"at once, longer", 0, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector();
+        std::vector<uint64_t> frames;
+        scheduler().scheduleOnce(recorder(frames), &target_, "once", 0.5f);
+        stepFrames(c.askAgainAtFrame);
+        scheduler().scheduleOnce(recorder(frames), &target_, "once", c.secondDelay);
+        stepFrames(200);
+        EXPECT_EQ(frames, std::vector<uint64_t>{30});
+    }
+}
+
+TEST_F(SchedulerTest, ACallbackMayAskForItselfAgainOnceItFired) {
+    std::vector<uint64_t> frames;
+    SchedulerCallback again = [&](float) {
+        frames.push_back(currentFrame());
+        if (frames.size() < 3) scheduler().scheduleOnce(again, &target_, "again", 0);
+    };
+    scheduler().scheduleOnce(again, &target_, "again", 0);
+    stepFrames(10);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+TEST_F(SchedulerTest, RepeatingTimers) {
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<uint64_t> frames;  // within the first 130 frames
+    };
+    const Case cases[] = {
+        {"every frame, three calls", 0, 2, 0, {1, 2, 3}},
+        {"quarter second, three calls", 0.25f, 2, 0, {15, 30, 45}},
+        {"half second after a second's delay", 0.5f, kRepeatForever, 1.0f, {60, 90, 120}},
+        {"a tenth of a second, no drift", 0.1f, 11, 0, {6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 66, 72}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector();
+        std::vector<uint64_t> frames;
+        scheduler().schedule(recorder(frames), &target_, "tick", c.interval, c.repeat, c.delay);
+        stepFrames(130);
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(SchedulerTest, AFrameStepsActionsThenUpdatesByPriorityThenTimersInSchedulingOrder) {
+    std::vector<std::string> journal;
+    Node* node = Node::create();
+    runSceneWith(node);
+    scheduler().scheduleOnce([&](float) { journal.push_back("timer 1"); }, &target_, "t", 0);
+    scheduler().scheduleOnce([&](float) { journal.push_back("timer 2"); }, &other_, "t", 0);
+    scheduler().scheduleUpdate([&](float) { journal.push_back("update 0"); }, &target_, 0);
+    scheduler().scheduleUpdate([&](float) { journal.push_back("update -5"); }, &other_, -5);
+    node->runAction(NoteStep::create(10, &journal));
+
+    stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"action", "update -5", "update 0", "timer 1", "timer 2"}));
+}
+
+TEST_F(SchedulerTest, WhatIsScheduledDuringAnUpdateRunsFromTheNextFrame) {
+    std::vector<uint64_t> onceFrames;
+    std::vector<uint64_t> updateFrames;
+    scheduler().scheduleOnce(
+        [&](float) {
+            scheduler().scheduleOnce(recorder(onceFrames), &other_, "inner", 0);
+            scheduler().scheduleUpdate(recorder(updateFrames), &other_, -100);
+        },
+        &target_, "outer", 0.05f);  // frame 3
+    stepFrames(5);
+    EXPECT_EQ(onceFrames, std::vector<uint64_t>{4});
+    EXPECT_EQ(updateFrames, (std::vector<uint64_t>{4, 5}));
+}
+
+TEST_F(SchedulerTest, PausedTargetsDoNotAdvance) {
+    std::vector<uint64_t> frames;
+    std::vector<uint64_t> otherFrames;
+    scheduler().scheduleOnce(recorder(frames), &target_, "once", 0.5f);
+    scheduler().scheduleOnce(recorder(otherFrames), &other_, "once", 0.5f);
+    stepFrames(10);
+    scheduler().pauseTarget(&target_);
+    EXPECT_TRUE(scheduler().isTargetPaused(&target_));
+    stepFrames(20);
+    scheduler().resumeTarget(&target_);
+    stepFrames(40);
+    // 10 frames before the pause, 20 after it.
+    EXPECT_EQ(frames, std::vector<uint64_t>{50});
+    EXPECT_EQ(otherFrames, std::vector<uint64_t>{30});
+}
+
+TEST_F(SchedulerTest, ANodeOutsideTheRunningSceneWaitsUntilItEnters) {
+    Node* node = Node::create();
+    node->retain();
+    int calls = 0;
+    node->scheduleOnce([&](float) { ++calls; }, "later", 0);
+    stepFrames(5);
+    EXPECT_EQ(calls, 0);
+    runSceneWith(node);
+    stepFrames(1);
+    EXPECT_EQ(calls, 1);
+    node->release();
+}
+
+TEST_F(SchedulerTest, UnschedulingInsideACallbackIsSafe) {
+    std::vector<std::string> journal;
+    scheduler().schedule(
+        [&](float) {
+            journal.push_back("first");
+            scheduler().unschedule("first", &target_);
+            scheduler().unschedule("second", &other_);
+        },
+        &target_, "first", 0, kRepeatForever, 0);
+    scheduler().schedule([&](float) { journal.push_back("second"); }, &other_, "second", 0, kRepeatForever, 0);
+    stepFrames(3);
+    EXPECT_EQ(journal, std::vector<std::string>{"first"});
+}
+
+TEST_F(SchedulerTest, AFreedNodeLeavesNoCallbacksBehind) {
+    int calls = 0;
+    Node* node = Node::create();
+    runSceneWith(nullptr)->addChild(node);
+    node->schedule([&](float) { ++calls; }, "tick", 0);
+    node->scheduleUpdate();
+    stepFrames(1);
+    EXPECT_EQ(calls, 1);
+    node->removeFromParent();  // the pool let go of it after the first frame: freed now
+    stepFrames(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, ANodeFreedInsideItsOwnCallbackStopsItsOtherTimers) {
+    Node* node = Node::create();
+    runSceneWith(nullptr)->addChild(node);
+    int later = 0;
+    node->scheduleOnce([node](float) { node->removeFromParent(); }, "remove", 0);
+    node->scheduleOnce([&](float) { ++later; }, "after", 0);
+    stepFrames(3);
+    EXPECT_EQ(later, 0);
+}
+
+}  // namespace
+}  // namespace tarnel

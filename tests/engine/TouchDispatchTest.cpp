@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "tarnel/core/Touch.h"
+#include "tarnel/core/TouchDispatcher.h"
+#include "tarnel/scene/Layer.h"
+
+namespace tarnel {
+namespace {
+
+using test::EngineTest;
+
+// Notes every call as "NAME phase id..." and claims what `claims` accepts.
+class Recorder : public TouchDelegate {
+public:
+    Recorder(std::string name, std::vector<std::string>* journal) : name_(std::move(name)), journal_(journal) {}
+
+    bool onTouchBegan(Touch* t) override {
+        note("began", {t});
+        if (onBegan) onBegan();
+        return claims(t);
+    }
+    void onTouchMoved(Touch* t) override { note("moved", {t}); }
+    void onTouchEnded(Touch* t) override { note("ended", {t}); }
+    void onTouchesBegan(const std::vector<Touch*>& ts) override { note("began", ts); }
+    void onTouchesMoved(const std::vector<Touch*>& ts) override { note("moved", ts); }
+    void onTouchesEnded(const std::vector<Touch*>& ts) override { note("ended", ts); }
+
+    std::function<bool(const Touch*)> claims = [](const Touch*) { return true; };
+    std::function<void()> onBegan;
+
+private:
+    void note(const char* phase, const std::vector<Touch*>& ts) {
+        std::string line = name_ + " " + phase;
+        for (const Touch* t : ts) line += " " + std::to_string(t->getId());
+        journal_->push_back(line);
+    }
+    std::string name_;
+    std::vector<std::string>* journal_;
+};
+
+class TouchDispatchTest : public EngineTest {
+protected:
+    TouchDispatcher& dispatcher() { return director().getTouchDispatcher(); }
+    // Fingers by id at view pixel x (y in the middle of the view).
+    static void begin(std::initializer_list<TouchPoint> points) { director().handleTouchesBegin(points); }
+    static void move(std::initializer_list<TouchPoint> points) { director().handleTouchesMove(points); }
+    static void end(std::initializer_list<TouchPoint> points) { director().handleTouchesEnd(points); }
+
+    std::vector<std::string> journal;
+};
+
+TEST_F(TouchDispatchTest, LowerPriorityFirstAndAmongEqualsTheLastRegistered) {
+    Recorder a("a", &journal), b("b", &journal), c("c", &journal), d("d", &journal);
+    for (Recorder* r : {&a, &b, &c, &d}) r->claims = [](const Touch*) { return false; };
+    dispatcher().addTargetedDelegate(&a, 5, false);
+    dispatcher().addTargetedDelegate(&b, -3, false);
+    dispatcher().addTargetedDelegate(&c, 5, false);
+    dispatcher().addTargetedDelegate(&d, 0, false);
+    begin({{1, 10, 10}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"b began 1", "d began 1", "c began 1", "a began 1"}));
+}
+
+TEST_F(TouchDispatchTest, TargetedHandlersGoBeforeStandardOnesWhateverThePriority) {
+    Recorder standard("standard", &journal), targeted("targeted", &journal);
+    targeted.claims = [](const Touch*) { return false; };
+    dispatcher().addStandardDelegate(&standard, -1000);
+    dispatcher().addTargetedDelegate(&targeted, 1000, false);
+    begin({{1, 10, 10}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"targeted began 1", "standard began 1"}));
+}
+
+TEST_F(TouchDispatchTest, SwallowingKeepsAClaimedTouchFromEveryoneAfter) {
+    struct Case {
+        const char* name;
+        bool swallows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"swallowed", true, {"first began 1", "first moved 1", "first ended 1"}},
+        {"shared",
+         false,
+         {"first began 1", "second began 1", "standard began 1", "first moved 1", "second moved 1",
+          "standard moved 1", "first ended 1", "second ended 1", "standard ended 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector();
+        journal.clear();
+        Recorder first("first", &journal), second("second", &journal), standard("standard", &journal);
+        dispatcher().addTargetedDelegate(&first, -1, c.swallows);
+        dispatcher().addTargetedDelegate(&second, 0, false);
+        dispatcher().addStandardDelegate(&standard, 0);
+        begin({{1, 10, 10}});
+        move({{1, 20, 10}});
+        end({{1, 20, 10}});
+        EXPECT_EQ(journal, c.expected);
+        Director::reset();
+    }
+}
+
+TEST_F(TouchDispatchTest, AHandlerGetsMovesAndEndsOnlyOfTouchesItClaimed) {
+    Recorder left("left", &journal), standard("standard", &journal);
+    // Claims fingers on the left half of the design area.
+    left.claims = [](const Touch* t) { return t->getLocation().x < 284; };
+    dispatcher().addTargetedDelegate(&left, 0, true);
+    dispatcher().addStandardDelegate(&standard, 0);
+    begin({{1, 100, 360}, {2, 1000, 360}});
+    move({{1, 110, 360}, {2, 1010, 360}});
+    end({{2, 1010, 360}});
+    end({{1, 110, 360}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"left began 1", "left began 2", "standard began 2", "left moved 1",
+                                                 "standard moved 2", "standard ended 2", "left ended 1"}));
+}
+
+TEST_F(TouchDispatchTest, UnknownFingersInMovesAndEndsAreIgnored) {
+    Recorder standard("standard", &journal);
+    dispatcher().addStandardDelegate(&standard, 0);
+    move({{9, 10, 10}});
+    end({{9, 10, 10}});
+    begin({{1, 10, 10}});
+    end({{1, 10, 10}});
+    end({{1, 10, 10}});  // already ended
+    EXPECT_EQ(journal, (std::vector<std::string>{"standard began 1", "standard ended 1"}));
+}
+
+TEST_F(TouchDispatchTest, HandlersAddedOrRemovedDuringADispatchTakeEffectAfterIt) {
+    Recorder early("early", &journal), added("added", &journal), removed("removed", &journal);
+    early.claims = [](const Touch*) { return false; };
+    removed.claims = [](const Touch*) { return false; };
+    early.onBegan = [&] {
+        if (dispatcher().hasDelegate(&added)) return;
+        dispatcher().addTargetedDelegate(&added, -10, false);
+        dispatcher().removeDelegate(&removed);
+    };
+    dispatcher().addTargetedDelegate(&early, 0, false);
+    dispatcher().addTargetedDelegate(&removed, 1, false);
+    begin({{1, 10, 10}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"early began 1", "removed began 1"}));
+    EXPECT_TRUE(dispatcher().hasDelegate(&added));
+    EXPECT_FALSE(dispatcher().hasDelegate(&removed));
+
+    journal.clear();
+    begin({{2, 10, 10}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"added began 2", "early began 2"}));
+}
+
+class TouchLayer : public Layer {
+public:
+    static TouchLayer* create(std::vector<std::string>* journal) {
+        auto* layer = new TouchLayer();
+        layer->init();
+        layer->journal_ = journal;
+        layer->autorelease();
+        return layer;
+    }
+    void onTouchesBegan(const std::vector<Touch*>& touches) override {
+        const Vec2 p = touches.front()->getLocation();
+        journal_->push_back("layer " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+    }
+
+private:
+    std::vector<std::string>* journal_ = nullptr;
+};
+
+TEST_F(TouchDispatchTest, ALayerTakesTouchesWhileRunningWithTouchEnabled) {
+    TouchLayer* layer = TouchLayer::create(&journal);
+    layer->setTouchEnabled(true);
+    EXPECT_FALSE(dispatcher().hasDelegate(layer)) << "not running yet";
+    Scene* scene = runSceneWith(layer);
+    EXPECT_TRUE(dispatcher().hasDelegate(layer));
+
+    // View pixels, origin top-left; handlers see design points, origin bottom-left.
+    begin({{1, 640, 180}});
+    EXPECT_EQ(journal, std::vector<std::string>{"layer 284,240"});
+
+    layer->setTouchEnabled(false);
+    EXPECT_FALSE(dispatcher().hasDelegate(layer));
+    layer->setTouchEnabled(true);
+    EXPECT_TRUE(dispatcher().hasDelegate(layer));
+
+    layer->retain();
+    scene->removeChild(layer);
+    EXPECT_FALSE(dispatcher().hasDelegate(layer)) << "left the running scene";
+    layer->release();
+}
+
+}  // namespace
+}  // namespace tarnel
