@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "tarnel/base/Log.h"
+#include "tarnel/platform/FileUtils.h"
+#include "tarnel/render/TextureCache.h"
 #include "tarnel/scene/SkeletonAtlas.h"
 #include "tarnel/scene/SkeletonData.h"
+#include "tarnel/scene/SkeletonLoader.h"
 #include "tarnel/scene/SkeletonPose.h"
 
 namespace tarnel {
@@ -164,6 +167,39 @@ TEST(SkeletonAtlas, BothRegionSpellingsAndRotatedCoordinates) {
     EXPECT_EQ(uv.tl, Vec2(32.0f / 64, 30.0f / 64));
     EXPECT_EQ(uv.tr, Vec2(32.0f / 64, 0));
     EXPECT_EQ(uv.br, Vec2(42.0f / 64, 0));
+}
+
+class SkeletonFiles : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES}); }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        FileUtils::instance().reset();
+    }
+};
+
+TEST_F(SkeletonFiles, LoadingChecksEveryPagePicture) {
+    auto data = loadSkeleton("skeleton/puppet.json", "skeleton/puppet.atlas");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->atlas.pages[0].path, "skeleton/puppet.png");
+    EXPECT_TRUE(TextureCache::instance().textureForKey("skeleton/puppet.png"));
+}
+
+TEST_F(SkeletonFiles, UnloadableFilesGiveNothingAndSayWhich) {
+    struct Case {
+        std::string json, atlas, named;
+    };
+    const Case cases[] = {
+        {"skeleton/puppet.json", "skeleton/missing_page.atlas", "skeleton/nowhere.png"},
+        {"skeleton/absent.json", "skeleton/puppet.atlas", "skeleton/absent.json"},
+        {"skeleton/puppet.json", "skeleton/absent.atlas", "skeleton/absent.atlas"},
+    };
+    for (const Case& c : cases) {
+        CapturedLog log;
+        EXPECT_FALSE(loadSkeleton(c.json, c.atlas)) << c.named;
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_NE(log.lines.back().find(c.named), std::string::npos) << log.lines.back();
+    }
 }
 
 // --- Playing --------------------------------------------------------------------------------
