@@ -30,7 +30,7 @@ public:
 
     // Called when the action starts on `target`; interval actions take their start values here.
     virtual void startWithTarget(Node* target);
-    // Called once when the action is removed, done or not.
+    // Called once when the action is removed, done or not; the target is forgotten.
     virtual void stop();
     // Advances by one frame of dt seconds.
     virtual void step(float dt) = 0;
@@ -57,8 +57,15 @@ public:
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
 
+    // Half of the frame step being applied, in seconds. Containers pass it to their children
+    // so an inner boundary counts as reached on the same frame the fixed-step rule of
+    // tarnel/base/Timing.h would pick for it.
+    void setStepSlack(double seconds) { stepSlack_ = seconds; }
+    double getStepSlack() const { return stepSlack_; }
+
 protected:
     float duration_ = 0;
+    double stepSlack_ = 0;
 };
 
 // Runs over its duration; done on the frame at which the elapsed steps reach it.
@@ -75,6 +82,9 @@ public:
     ActionInterval* reverse() const override { return nullptr; }
 
 protected:
+    // Seconds of slack for inner boundaries: the step slack, never below kProgressEpsilon of the duration.
+    double boundarySlack() const;
+
     double elapsed_ = 0;
     bool done_ = false;
 };

@@ -1,7 +1,8 @@
 // Runs every node's actions once per frame, before per-frame updates and timers.
 //
 // Actions added while the manager is stepping are first stepped on the next frame.
-// An action is retained while it runs and released after its stop().
+// An action is retained while it runs and released after its stop(); a target is retained
+// while it has actions, so a callback that removes or releases a node is always safe.
 //
 //   director.getActionManager().addAction(MoveTo::create(1, {10, 10}), node, false);
 #pragma once
@@ -40,17 +41,27 @@ public:
     void update(float dt);
 
 private:
+    struct Slot {
+        Action* action = nullptr;  // retained; null once removed while updating
+        bool fresh = false;        // added during this update: first stepped next frame
+    };
     struct Entry {
-        Node* target = nullptr;
-        std::vector<Action*> actions;  // retained
+        Node* target = nullptr;  // retained while it has an entry, so stepping never outlives it
+        std::vector<Slot> actions;
         bool paused = false;
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
+    // Takes `action` out of its slot, stops it and drops the manager's reference.
+    void removeSlot(Slot& slot);
+    // Drops removed slots and entries left without actions (deferred while updating).
+    void compact();
 
     std::vector<Entry> entries_;  // order of first action per target
+    std::unordered_map<const Node*, size_t> index_;  // target -> position in entries_
     bool updating_ = false;
-    std::vector<Action*> removedWhileUpdating_;
+    bool needsCompaction_ = false;
+    bool hasFresh_ = false;
 };
 
 }  // namespace tarnel

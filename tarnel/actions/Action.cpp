@@ -1,0 +1,65 @@
+#include "tarnel/actions/Action.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tarnel/base/Log.h"
+#include "tarnel/base/Timing.h"
+
+namespace tarnel {
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+// --- ActionInterval ----------------------------------------------------------------------------
+
+bool ActionInterval::initWithDuration(float duration) {
+    if (!(duration >= 0) || !std::isfinite(duration)) {
+        log("action: duration %g is not usable, using 0", static_cast<double>(duration));
+        duration = 0;
+    }
+    duration_ = duration;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    done_ = false;
+}
+
+void ActionInterval::step(float dt) {
+    if (done_) return;
+    elapsed_ += dt;
+    stepSlack_ = 0.5 * dt;
+    // Done before the last update, so a callback run by it already sees this action as finished.
+    if (duration_ <= 0 || timeReached(elapsed_, duration_, dt)) {
+        done_ = true;
+        update(1);
+        return;
+    }
+    update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
+}
+
+double ActionInterval::boundarySlack() const {
+    return std::max(stepSlack_, kProgressEpsilon * static_cast<double>(duration_));
+}
+
+// --- ActionInstant -----------------------------------------------------------------------------
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float dt) {
+    if (done_) return;
+    done_ = true;
+    update(1);
+}
+
+}  // namespace tarnel
