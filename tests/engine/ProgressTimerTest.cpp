@@ -1,0 +1,122 @@
+// Progress timers: which part of the sprite shows, the quad drawn for it, and the progress actions.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "TestSupport.h"
+#include "tarnel/render/Renderer.h"
+#include "tarnel/render/Texture2D.h"
+#include "tarnel/scene/ProgressTimer.h"
+#include "tarnel/scene/Sprite.h"
+
+using namespace tarnel;
+using tarnel::test::EngineTest;
+
+namespace {
+
+class QuadRecorder final : public Renderer {
+public:
+    void beginFrame(Size, Size, Color4F) override {}
+    void endFrame() override {}
+    void submitQuads(Texture2D*, BlendFunc, ShaderKind, std::span<const Quad> q) override {
+        quads.insert(quads.end(), q.begin(), q.end());
+        ++calls;
+    }
+    void setColorMask(ColorMask) override {}
+    void pushTarget(RenderTarget*) override {}
+    void popTarget() override {}
+    void clear(Color4F) override {}
+    int drawCallsLastFrame() const override { return calls; }
+    bool producesPixels() const override { return false; }
+
+    std::vector<Quad> quads;
+    int calls = 0;
+};
+
+ProgressTimer* barOf(int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    return ProgressTimer::create(Sprite::createWithTexture(Texture2D::createWithImage(std::move(image))));
+}
+
+struct BarCase {
+    const char* name;
+    Vec2 midpoint;
+    Vec2 rate;
+    float percentage;
+    Rect visible;  // fractions of the sprite, y up
+};
+
+std::ostream& operator<<(std::ostream& out, const BarCase& c) { return out << c.name; }
+
+class ProgressTimerTest : public EngineTest {};
+class ProgressBarTest : public EngineTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(ProgressBarTest, ShowsThePartTheMidpointAndRateSelect) {
+    const BarCase& c = GetParam();
+    ProgressTimer* bar = barOf(20, 10);
+    bar->setMidpoint(c.midpoint);
+    bar->setBarChangeRate(c.rate);
+    bar->setPercentage(c.percentage);
+    const Rect got = bar->visibleFraction();
+    EXPECT_NEAR(got.getMinX(), c.visible.getMinX(), 1e-5f);
+    EXPECT_NEAR(got.getMinY(), c.visible.getMinY(), 1e-5f);
+    EXPECT_NEAR(got.getMaxX(), c.visible.getMaxX(), 1e-5f);
+    EXPECT_NEAR(got.getMaxY(), c.visible.getMaxY(), 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressTimer, ProgressBarTest,
+    ::testing::Values(BarCase{"grows rightwards", {0, 0.5f}, {1, 0}, 25, {0, 0, 0.25f, 1}},
+                      BarCase{"grows leftwards", {1, 0.5f}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},
+                      BarCase{"grows from the centre", {0.5f, 0.5f}, {1, 0}, 50, {0.25f, 0, 0.5f, 1}},
+                      BarCase{"grows upwards", {0.5f, 0}, {0, 1}, 40, {0, 0, 1, 0.4f}},
+                      BarCase{"grows on both axes", {0, 0}, {1, 1}, 50, {0, 0, 0.5f, 0.5f}},
+                      BarCase{"half rate", {0, 0}, {0.5f, 0}, 0, {0, 0, 0.5f, 1}},
+                      BarCase{"over 100 is full", {0, 0.5f}, {1, 0}, 150, {0, 0, 1, 1}},
+                      BarCase{"below 0 is empty", {0, 0.5f}, {1, 0}, -5, {0, 0, 0, 1}}));
+
+TEST_F(ProgressTimerTest, DrawsTheVisiblePartWithItsOwnColour) {
+    ProgressTimer* bar = barOf(20, 10);
+    bar->setAnchorPoint(Vec2(0, 0));
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setOpacity(102);
+    bar->getSprite()->setOpacity(10);  // the sprite's own look does not count
+
+    QuadRecorder empty;
+    bar->visit(empty, AffineTransform::identity());
+    EXPECT_EQ(empty.calls, 0);  // 0 % by default
+
+    bar->setPercentage(25);
+    QuadRecorder recorder;
+    bar->visit(recorder, AffineTransform::identity());
+    ASSERT_EQ(recorder.quads.size(), 1u);
+    const Quad& q = recorder.quads[0];
+    EXPECT_EQ(Vec2(q.bl.x, q.bl.y), Vec2(0, 0));
+    EXPECT_EQ(Vec2(q.tr.x, q.tr.y), Vec2(5, 10));
+    EXPECT_EQ(Vec2(q.bl.u, q.bl.v), Vec2(0, 1));
+    EXPECT_EQ(Vec2(q.tr.u, q.tr.v), Vec2(0.25f, 0));
+    EXPECT_EQ(q.tr.color, (Color4B{102, 102, 102, 102}));
+}
+
+TEST_F(ProgressTimerTest, ProgressToMovesFromTheValueAtStart) {
+    ProgressTimer* bar = barOf(20, 10);
+    bar->setPercentage(20);
+    runSceneWith(bar);
+    bar->runAction(ProgressTo::create(1.0f, 80));
+    stepFrames(30);
+    EXPECT_NEAR(bar->getPercentage(), 50, 0.5f);
+    stepFrames(30);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
+    EXPECT_EQ(bar->getNumberOfRunningActions(), 0u);
+
+    bar->runAction(ProgressFromTo::create(0.5f, 100, 0)->reverse());
+    stepFrames(30);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+}
+
+}  // namespace
