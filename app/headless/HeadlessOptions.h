@@ -1,0 +1,35 @@
+// The headless runner's command line.
+//
+//   OptionsResult parsed = parseOptions({argv + 1, argv + argc});
+//   if (!parsed.error.empty()) { /* print it with the usage hint, exit 2 */ }
+//   if (parsed.options.help) { std::fputs(usageText().c_str(), stdout); }
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace headless {
+
+struct Options {
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string resources;     // empty: the build's resource folder
+    std::string writable;      // empty: a fresh temporary folder, removed at exit
+    std::string language = "en";
+    uint64_t seed = 1;
+    std::string script;        // empty: the built-in demo; "-": standard input
+    bool events = false;
+    bool help = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;         // empty when the command line was good
+};
+
+// Accepts "--name value" and "--name=value".
+OptionsResult parseOptions(std::span<const char* const> args);
+std::string usageText();
+
+}  // namespace headless

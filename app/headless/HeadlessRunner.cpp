@@ -1,0 +1,230 @@
+#include "app/headless/HeadlessRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/headless/HeadlessDisplay.h"
+#include "app/headless/ScriptReader.h"
+#include "app/headless/ViewMapping.h"
+#include "tarnel/base/Log.h"
+#include "tarnel/base/Random.h"
+#include "tarnel/base/Trace.h"
+#include "tarnel/core/Director.h"
+#include "tarnel/core/NotificationCenter.h"
+#include "tarnel/platform/FileUtils.h"
+#include "tarnel/platform/UserDefault.h"
+
+#ifndef BELVARO_HEADLESS_RESOURCES
+#define BELVARO_HEADLESS_RESOURCES "Resources"
+#endif
+#ifndef BELVARO_SOURCE_RESOURCES
+#define BELVARO_SOURCE_RESOURCES "Resources"
+#endif
+
+namespace headless {
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+constexpr int kFingerId = 0;
+
+std::filesystem::path makeTemporaryFolder() {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "belvaro-headless-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+}  // namespace
+
+std::vector<std::string> defaultResourcePaths() {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const char* dir : {BELVARO_HEADLESS_RESOURCES, BELVARO_SOURCE_RESOURCES}) {
+        if (std::filesystem::is_directory(dir, error) &&
+            (paths.empty() || !std::filesystem::equivalent(paths.back(), dir, error)))
+            paths.emplace_back(dir);
+    }
+    if (paths.empty()) paths.emplace_back(BELVARO_HEADLESS_RESOURCES);
+    return paths;
+}
+
+HeadlessRunner::HeadlessRunner(Options options, AppBinding binding)
+    : options_(std::move(options)), binding_(std::move(binding)) {}
+
+HeadlessRunner::~HeadlessRunner() { tearDown(); }
+
+bool HeadlessRunner::setUp() {
+    setUpDone_ = true;
+    tarnel::Random::instance().seed(options_.seed);
+
+    auto& files = tarnel::FileUtils::instance();
+    files.setSearchPaths(options_.resources.empty() ? defaultResourcePaths()
+                                                    : std::vector<std::string>{options_.resources});
+    std::string writable = options_.writable;
+    if (writable.empty()) {
+        temporaryWritable_ = makeTemporaryFolder();
+        if (temporaryWritable_.empty()) {
+            tarnel::log("headless: cannot make a temporary writable folder");
+            return false;
+        }
+        writable = temporaryWritable_.string();
+    } else {
+        std::error_code error;
+        std::filesystem::create_directories(writable, error);
+        if (!std::filesystem::is_directory(writable, error)) {
+            tarnel::log("headless: cannot use %s as the writable folder", writable.c_str());
+            return false;
+        }
+    }
+    files.setWritablePath(writable);
+    // Settings are read from the folder just set, not from an earlier one.
+    tarnel::UserDefault::instance().reset();
+
+    host_.setStringAnswer("org/tarnel/lib/TarnelHelper", "getCurrentLanguage", options_.language);
+    tarnel::setHost(&host_);
+    tarnel::setAudio(&audio_);
+
+    if (options_.events) {
+        tarnel::setTraceSink([](const std::string& line) {
+            std::printf("%.3f %s\n", tarnel::Director::instance().getTotalTime(), line.c_str());
+            std::fflush(stdout);
+        });
+    }
+
+    display_ = std::make_unique<HeadlessDisplay>(options_.windowWidth, options_.windowHeight);
+
+    // As the native init's first surface: the view first, then the delegate, then run.
+    tarnel::Director::instance().setFrameSize(
+        {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)});
+    app_ = binding_.createApplication();
+    if (!app_ || app_->run() != 0) {
+        tarnel::log("headless: %s did not start", binding_.name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void HeadlessRunner::tearDown() {
+    if (!setUpDone_) return;
+    setUpDone_ = false;
+    // What the engine does while shutting down is not part of the run's events.
+    tarnel::setTraceSink({});
+    tarnel::Director::reset();
+    app_.reset();
+    display_.reset();
+    tarnel::setAudio(nullptr);
+    tarnel::setHost(nullptr);
+    tarnel::UserDefault::instance().reset();
+    if (!temporaryWritable_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(temporaryWritable_, error);
+        temporaryWritable_.clear();
+    }
+    tarnel::FileUtils::instance().reset();
+}
+
+int HeadlessRunner::run(std::istream* script) {
+    if (!setUp()) {
+        tearDown();
+        return 1;
+    }
+    int exitCode = 0;
+    if (!script) {
+        stepFrames(kDemoFrames);
+    } else {
+        ScriptReader reader(*script);
+        while (auto command = reader.next()) {
+            if (!execute(*command)) break;
+        }
+        if (reader.failed()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s\n", reader.errorText().c_str());
+            exitCode = 2;
+        }
+    }
+    tearDown();
+    return exitCode;
+}
+
+void HeadlessRunner::stepFrames(int64_t count) {
+    auto& director = tarnel::Director::instance();
+    for (int64_t i = 0; i < count; ++i) director.mainLoop(kStep);
+}
+
+void HeadlessRunner::touch(Phase phase, tarnel::Vec2 layoutPoint) {
+    auto& director = tarnel::Director::instance();
+    const tarnel::Vec2 view = layoutToView(layoutPoint, director.getWinSize(), director.getFrameSize());
+    const tarnel::TouchPoint finger{kFingerId, view.x, view.y};
+    const std::span<const tarnel::TouchPoint> points(&finger, 1);
+    switch (phase) {
+        case Phase::Down: director.handleTouchesBegin(points); break;
+        case Phase::Move: director.handleTouchesMove(points); break;
+        case Phase::Up: director.handleTouchesEnd(points); break;
+    }
+}
+
+bool HeadlessRunner::execute(const ScriptCommand& command) {
+    auto& director = tarnel::Director::instance();
+    switch (command.kind) {
+        case CommandKind::Frames: stepFrames(command.frames); break;
+        case CommandKind::Tap:
+            touch(Phase::Down, command.from);
+            stepFrames(1);
+            touch(Phase::Up, command.from);
+            stepFrames(1);
+            break;
+        case CommandKind::Down:
+            touch(Phase::Down, command.from);
+            stepFrames(1);
+            break;
+        case CommandKind::Move:
+            touch(Phase::Move, command.from);
+            stepFrames(1);
+            break;
+        case CommandKind::Up:
+            touch(Phase::Up, command.from);
+            stepFrames(1);
+            break;
+        case CommandKind::Drag: {
+            touch(Phase::Down, command.from);
+            stepFrames(1);
+            for (int i = 1; i <= command.steps; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(command.steps);
+                touch(Phase::Move, command.from + (command.to - command.from) * t);
+                stepFrames(1);
+            }
+            touch(Phase::Up, command.to);
+            stepFrames(1);
+            break;
+        }
+        case CommandKind::Back:
+            director.handleBackKey();
+            stepFrames(1);
+            break;
+        case CommandKind::Background: app_->applicationDidEnterBackground(); break;
+        case CommandKind::Foreground: app_->applicationWillEnterForeground(); break;
+        case CommandKind::Surface:
+            // Native init's second branch: the GL state comes back, no scene is rebuilt.
+            display_->recreateSurface();
+            director.getNotificationCenter().postNotification("event_come_to_foreground");
+            break;
+        case CommandKind::Host: {
+            auto callback = binding_.hostCallback;
+            director.runOnGameThread([callback, which = command.callback, argument = command.argument] {
+                if (callback) callback(which, argument);
+            });
+            stepFrames(1);
+            break;
+        }
+        case CommandKind::Shot: display_->writeShot(command.argument); break;
+        case CommandKind::Quit: return false;
+    }
+    return true;
+}
+
+}  // namespace headless

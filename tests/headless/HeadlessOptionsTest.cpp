@@ -1,0 +1,55 @@
+// The headless runner's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/headless/HeadlessOptions.h"
+
+namespace headless {
+namespace {
+
+OptionsResult parse(std::vector<const char*> args) { return parseOptions(args); }
+
+TEST(HeadlessOptions, DefaultsMatchTheDocumentedRun) {
+    OptionsResult result = parse({});
+    ASSERT_TRUE(result.error.empty());
+    EXPECT_EQ(result.options.windowWidth, 1280);
+    EXPECT_EQ(result.options.windowHeight, 720);
+    EXPECT_EQ(result.options.language, "en");
+    EXPECT_EQ(result.options.seed, 1u);
+    EXPECT_TRUE(result.options.script.empty());
+    EXPECT_TRUE(result.options.writable.empty());
+    EXPECT_FALSE(result.options.events);
+}
+
+TEST(HeadlessOptions, ValuesGoWhereTheyBelong) {
+    OptionsResult result = parse({"--window", "960x640", "--lang=fr", "--seed", "42", "--script", "-", "--events",
+                                  "--resources", "res", "--writable=/tmp/w"});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    const Options& options = result.options;
+    EXPECT_EQ(options.windowWidth, 960);
+    EXPECT_EQ(options.windowHeight, 640);
+    EXPECT_EQ(options.language, "fr");
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.script, "-");
+    EXPECT_TRUE(options.events);
+    EXPECT_EQ(options.resources, "res");
+    EXPECT_EQ(options.writable, "/tmp/w");
+}
+
+TEST(HeadlessOptions, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--window", "1280"},      {"--window", "0x720"},   {"--window", "1280x-1"}, {"--window", "99999x10"},
+        {"--window", "12.5x10"},   {"--seed", "-1"},        {"--seed", "many"},      {"--lang"},
+        {"--lang="},               {"--script"},            {"--events=yes"},        {"--frobnicate"},
+        {"script.txt"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front() + std::string(args.size() > 1 ? std::string(" ") + args[1] : ""));
+        EXPECT_FALSE(parse(args).error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace headless

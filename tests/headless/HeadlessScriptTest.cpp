@@ -1,0 +1,130 @@
+// The headless runner's script lines: what each command means and how bad lines are refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/headless/ScriptCommand.h"
+#include "app/headless/ScriptReader.h"
+
+namespace headless {
+namespace {
+
+struct BadLine {
+    const char* text;
+    const char* message;  // part of the error the author reads
+};
+
+TEST(HeadlessScript, BadLinesAreRefusedWithAReason) {
+    const BadLine cases[] = {
+        {"jump 1 2", "unknown command \"jump\""},
+        {"Tap 1 2", "unknown command \"Tap\""},
+        {"wait", "expected: wait SECONDS"},
+        {"wait 1 2", "expected: wait SECONDS"},
+        {"wait soon", "not a number: \"soon\""},
+        {"wait -1", "between 0 and 3600"},
+        {"wait 3601", "between 0 and 3600"},
+        {"wait nan", "not a number"},
+        {"wait inf", "not a number"},
+        {"frames 1.5", "not a whole number: \"1.5\""},
+        {"frames -3", "frames: N must be between 0"},
+        {"tap 10", "expected: tap X Y"},
+        {"tap 10 20 30", "expected: tap X Y"},
+        {"tap 10 y", "not a number: \"y\""},
+        {"down 1e", "expected: down X Y"},
+        {"move 1,2 3", "not a number: \"1,2\""},
+        {"up 1 2 3", "expected: up X Y"},
+        {"drag 1 2 3", "expected: drag X1 Y1 X2 Y2 [STEPS]"},
+        {"drag 1 2 3 4 5 6", "expected: drag X1 Y1 X2 Y2 [STEPS]"},
+        {"drag 1 2 3 4 0", "STEPS must be between 1"},
+        {"drag 1 2 3 4 2.5", "not a whole number"},
+        {"back now", "expected: back"},
+        {"surface 1", "expected: surface"},
+        {"quit 0", "expected: quit"},
+        {"host", "expected: host NAME [ARG]"},
+        {"host ScaleMyView", "needs its argument"},
+        {"host AdColonyVideoShown 1", "takes no argument"},
+        {"host scaleMyView 3", "unknown host callback \"scaleMyView\""},
+        {"host ScaleMyView 1 2", "expected: host NAME [ARG]"},
+        {"shot", "expected: shot FILE"},
+        {"shot a.png b.png", "expected: shot FILE"},
+    };
+    for (const BadLine& bad : cases) {
+        SCOPED_TRACE(bad.text);
+        ScriptLine line = parseScriptLine(bad.text);
+        EXPECT_FALSE(line.command.has_value());
+        EXPECT_NE(line.error.find(bad.message), std::string::npos) << line.error;
+    }
+}
+
+TEST(HeadlessScript, WaitStepsRoundedSixtiethsOfASecond) {
+    const struct {
+        const char* text;
+        int64_t frames;
+    } cases[] = {
+        {"wait 2", 120}, {"wait 2.5", 150}, {"wait 0.01", 1}, {"wait 0.008", 0}, {"wait 0", 0},
+        {"wait 1.9917", 120}, {"frames 7", 7}, {"frames 0", 0}, {"frames +3", 3},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        ScriptLine line = parseScriptLine(entry.text);
+        ASSERT_TRUE(line.command.has_value()) << line.error;
+        EXPECT_EQ(line.command->kind, CommandKind::Frames);
+        EXPECT_EQ(line.command->frames, entry.frames);
+    }
+}
+
+TEST(HeadlessScript, PointsStepsAndArgumentsAreKept) {
+    ScriptLine tap = parseScriptLine("  tap 512 384.5  # the play button");
+    ASSERT_TRUE(tap.command);
+    EXPECT_EQ(tap.command->kind, CommandKind::Tap);
+    EXPECT_EQ(tap.command->from, tarnel::Vec2(512, 384.5f));
+
+    ScriptLine drag = parseScriptLine("drag 10 20 30 -40");
+    ASSERT_TRUE(drag.command);
+    EXPECT_EQ(drag.command->from, tarnel::Vec2(10, 20));
+    EXPECT_EQ(drag.command->to, tarnel::Vec2(30, -40));
+    EXPECT_EQ(drag.command->steps, 10);
+    EXPECT_EQ(parseScriptLine("drag 10 20 30 40 3").command->steps, 3);
+
+    ScriptLine scale = parseScriptLine("host ScaleMyView 99");
+    ASSERT_TRUE(scale.command);
+    EXPECT_EQ(scale.command->callback, HostCallback::ScaleMyView);
+    EXPECT_EQ(scale.command->argument, "99");
+    EXPECT_EQ(parseScriptLine("host isAdColonyAdAvailable").command->callback, HostCallback::IsAdColonyAdAvailable);
+    EXPECT_EQ(parseScriptLine("shot out/title.png").command->argument, "out/title.png");
+}
+
+TEST(HeadlessScript, BlankAndCommentLinesAreNeitherCommandsNorErrors) {
+    for (const char* text : {"", "   ", "\t", "# tap 1 2", "   # only a note", "\r"}) {
+        SCOPED_TRACE(text);
+        ScriptLine line = parseScriptLine(text);
+        EXPECT_FALSE(line.command.has_value());
+        EXPECT_TRUE(line.error.empty());
+    }
+}
+
+TEST(HeadlessScript, ReaderStopsAtTheFirstBadLineAndNamesIt) {
+    std::istringstream script("# demo\n\nwait 1\r\ntap 1 2\nfly away\nwait 2\n");
+    ScriptReader reader(script);
+    int commands = 0;
+    while (reader.next()) ++commands;
+    EXPECT_EQ(commands, 2);
+    ASSERT_TRUE(reader.failed());
+    EXPECT_EQ(reader.errorText(), "line 5: unknown command \"fly\"");
+    EXPECT_FALSE(reader.next().has_value());
+}
+
+TEST(HeadlessScript, ReaderEndsCleanlyWithoutATrailingNewline) {
+    std::istringstream script("frames 3\nback");
+    ScriptReader reader(script);
+    ASSERT_TRUE(reader.next());
+    auto last = reader.next();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->kind, CommandKind::Back);
+    EXPECT_FALSE(reader.next());
+    EXPECT_FALSE(reader.failed());
+}
+
+}  // namespace
+}  // namespace headless
