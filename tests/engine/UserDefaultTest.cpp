@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "PlatformTestSupport.h"
+#include "tarnel/platform/FileUtils.h"
+#include "tarnel/platform/UserDefault.h"
+
+namespace tarnel {
+namespace {
+
+using testing::CapturedLog;
+using testing::CapturedTrace;
+using testing::TempDir;
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::instance().reset();
+        FileUtils::instance().setWritablePath(dir.str());
+        settings.reset();
+    }
+    void TearDown() override {
+        settings.reset();
+        FileUtils::instance().reset();
+    }
+
+    UserDefault& settings = UserDefault::instance();
+    TempDir dir;
+};
+
+TEST_F(UserDefaultTest, ValuesKeepTheirTypeThroughAFlushAndAReload) {
+    settings.setBoolForKey("soundOff", true);
+    settings.setIntegerForKey("stars", -42);
+    settings.setFloatForKey("volume", 0.1f);
+    settings.setFloatForKey("whole", 3.0f);
+    settings.setStringForKey("name", "Zoë \"the\" \\ kid");
+    ASSERT_TRUE(settings.flush());
+
+    const auto stored = nlohmann::json::parse(dir.read(UserDefault::kFileName));
+    EXPECT_TRUE(stored["soundOff"].is_boolean());
+    EXPECT_TRUE(stored["stars"].is_number_integer());
+    EXPECT_TRUE(stored["volume"].is_number_float());
+    EXPECT_TRUE(stored["whole"].is_number_float());
+    EXPECT_TRUE(stored["name"].is_string());
+
+    settings.reset();
+    EXPECT_TRUE(settings.getBoolForKey("soundOff"));
+    EXPECT_EQ(settings.getIntegerForKey("stars"), -42);
+    EXPECT_EQ(settings.getFloatForKey("volume"), 0.1f);
+    EXPECT_EQ(settings.getFloatForKey("whole"), 3.0f);
+    EXPECT_EQ(settings.getIntegerForKey("whole", 7), 7);
+    EXPECT_EQ(settings.getStringForKey("name"), "Zoë \"the\" \\ kid");
+}
+
+TEST_F(UserDefaultTest, AValueOfAnotherTypeReadsAsTheDefault) {
+    settings.setIntegerForKey("int", 3);
+    settings.setFloatForKey("float", 2.5f);
+    settings.setBoolForKey("bool", true);
+    settings.setStringForKey("string", "1");
+
+    EXPECT_EQ(settings.getBoolForKey("int", false), false);
+    EXPECT_EQ(settings.getFloatForKey("int", -1.f), -1.f);
+    EXPECT_EQ(settings.getStringForKey("int", "d"), "d");
+    EXPECT_EQ(settings.getIntegerForKey("float", -1), -1);
+    EXPECT_EQ(settings.getIntegerForKey("bool", -1), -1);
+    EXPECT_EQ(settings.getIntegerForKey("string", -1), -1);
+    EXPECT_EQ(settings.getBoolForKey("string", false), false);
+    EXPECT_EQ(settings.getIntegerForKey("absent", 9), 9);
+}
+
+TEST_F(UserDefaultTest, EverySetIsTracedWithItsValue) {
+    CapturedTrace trace;
+    settings.setBoolForKey("soundOff", true);
+    settings.setBoolForKey("soundOff", false);
+    settings.setIntegerForKey("stars", -5);
+    settings.setFloatForKey("volume", 0.5f);
+    settings.setFloatForKey("volume", 1.f);
+    settings.setStringForKey("name", "a \"b\"");
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"setting soundOff true", "setting soundOff false",
+                                                     "setting stars -5", "setting volume 0.5", "setting volume 1.0",
+                                                     "setting name \"a \\\"b\\\"\""}));
+}
+
+TEST_F(UserDefaultTest, ANonFiniteFloatIsRefused) {
+    settings.setFloatForKey("volume", 0.25f);
+    CapturedLog log;
+    settings.setFloatForKey("volume", std::nanf(""));
+    settings.setFloatForKey("volume", INFINITY);
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(settings.getFloatForKey("volume"), 0.25f);
+    ASSERT_TRUE(settings.flush());
+    settings.reset();
+    EXPECT_EQ(settings.getFloatForKey("volume"), 0.25f);
+}
+
+TEST_F(UserDefaultTest, AMissingFileIsAnEmptyStoreWithoutALogLine) {
+    CapturedLog log;
+    EXPECT_EQ(settings.getIntegerForKey("stars", 4), 4);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(dir.exists(UserDefault::kFileName));
+}
+
+TEST_F(UserDefaultTest, ACorruptFileReadsAsEmptyWithOneLogLineAndStaysUntilTheNextFlush) {
+    const std::vector<std::string> corrupt = {
+        "",
+        "{\"stars\": 3",
+        "\x89PNG\r\n\x1a\n garbage",
+        "[1, 2, 3]",
+        "\"just a string\"",
+        "{\"stars\": null}",
+        "{\"stars\": [3]}",
+        "{\"stars\": {\"value\": 3}}",
+        "{\"stars\": 4294967296}",
+        "{\"stars\": -2147483649}",
+        "{\"volume\": 1e300}",
+    };
+    for (const std::string& text : corrupt) {
+        SCOPED_TRACE(text);
+        dir.write(UserDefault::kFileName, text);
+        settings.reset();
+        CapturedLog log;
+        EXPECT_EQ(settings.getIntegerForKey("stars", -1), -1);
+        EXPECT_EQ(settings.getFloatForKey("volume", -1.f), -1.f);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(dir.read(UserDefault::kFileName), text);
+
+        settings.setIntegerForKey("stars", 5);
+        ASSERT_TRUE(settings.flush());
+        settings.reset();
+        EXPECT_EQ(settings.getIntegerForKey("stars"), 5);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+TEST_F(UserDefaultTest, AStaleTemporaryFromAnInterruptedWriteIsIgnored) {
+    settings.setIntegerForKey("stars", 1);
+    ASSERT_TRUE(settings.flush());
+    dir.write(std::string(UserDefault::kFileName) + ".tmp", "{\"stars\": 2, \"trunc");
+    settings.reset();
+    EXPECT_EQ(settings.getIntegerForKey("stars"), 1);
+
+    settings.setIntegerForKey("stars", 3);
+    ASSERT_TRUE(settings.flush());
+    EXPECT_FALSE(dir.exists(std::string(UserDefault::kFileName) + ".tmp"));
+    settings.reset();
+    EXPECT_EQ(settings.getIntegerForKey("stars"), 3);
+}
+
+TEST_F(UserDefaultTest, AFlushThatCannotWriteKeepsTheOldFile) {
+    settings.setIntegerForKey("stars", 1);
+    ASSERT_TRUE(settings.flush());
+    const std::string before = dir.read(UserDefault::kFileName);
+    dir.write(std::string(UserDefault::kFileName) + ".tmp/blocker", "x");  // the temporary cannot be created
+
+    settings.setIntegerForKey("stars", 2);
+    CapturedLog log;
+    EXPECT_FALSE(settings.flush());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(dir.read(UserDefault::kFileName), before);
+    settings.reload();
+    EXPECT_EQ(settings.getIntegerForKey("stars"), 1);
+}
+
+}  // namespace
+}  // namespace tarnel
