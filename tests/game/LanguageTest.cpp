@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "GameState.h"
+#include "GameTest.h"
+#include "Language.h"
+#include "LanguageSelection.h"
+#include "MainScreen.h"
+#include "tarnel/scene/Menu.h"
+#include "tarnel/scene/MenuItem.h"
+
+namespace {
+
+struct LanguageCase {
+    const char* code;
+    int deviceIndex;
+    int gameLanguage;
+    const char* title;
+};
+
+TEST(LanguageTable, DeviceCodesMapToGameLanguagesAndTitles) {
+    const LanguageCase cases[] = {
+        {"zh", 54, 0, "Chinese(Simplified).png"}, {"fr", 19, 1, "French.png"}, {"de", 10, 2, "German.png"},
+        {"es", 15, 3, "Spanish.png"},   {"ru", 41, 4, "Russian.png"}, {"ko", 29, 5, "Korean.png"},
+        {"ja", 26, 6, "Japanese.png"},  {"nl", 34, 7, "Dutch.png"},   {"ar", 2, 8, "Arabic.png"},
+        {"hi", 21, 9, "Hindi.png"},     {"en", 13, 10, "English.png"}, {"pt", 38, 10, "English.png"},
+        {"ad", 0, 10, "English.png"},   {"xx", 13, 10, "English.png"}, {"", 13, 10, "English.png"},
+        {"FR", 13, 10, "English.png"},  {"fr-CA", 13, 10, "English.png"},
+    };
+    for (const LanguageCase& c : cases) {
+        const int index = Language::deviceLanguageIndex(c.code);
+        EXPECT_EQ(index, c.deviceIndex) << c.code;
+        EXPECT_EQ(Language::gameLanguageFor(index), c.gameLanguage) << c.code;
+        EXPECT_EQ(Language::titlePicture(Language::gameLanguageFor(index)), c.title) << c.code;
+    }
+    EXPECT_EQ(Language::titlePicture(-1), "English.png");
+    EXPECT_EQ(Language::titlePicture(11), "English.png");
+}
+
+class LanguageChoice : public GameTest {
+protected:
+    // Runs the game up to its title screen and opens the language popup there.
+    LanguageSelection* openPopupOnTitleScreen() {
+        startGame();
+        stepFrames(120);
+        auto* title = dynamic_cast<MainScreen*>(director().getRunningScene()->getChildren().at(0));
+        if (!title) return nullptr;
+        title->openLanguagePopup();
+        stepFrames(1);
+        host.clearCalls();
+        audio.clearEvents();
+        return Multi;
+    }
+
+    // The middle of an item, in design points.
+    static tarnel::Vec2 centreOf(tarnel::Node* item) {
+        const tarnel::Size size = item->getContentSize();
+        return item->convertToWorldSpace(tarnel::Vec2(size.width / 2, size.height / 2));
+    }
+};
+
+TEST_F(LanguageChoice, AFirstLaunchHandsTheDeviceIndexOverAndTheTitleScreenMapsIt) {
+    setDeviceLanguage("pt");
+    startGame();
+    ASSERT_EQ(hostCallsTo("call_multilang").size(), 1u);
+    EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, "38");
+    EXPECT_EQ(LanguageID, 38);
+    stepFrames(120);
+    EXPECT_EQ(LanguageID, 10);
+    EXPECT_TRUE(askedForPicture("English.png"));
+}
+
+TEST_F(LanguageChoice, APickIsStoredHandedOverAndShowsANewTitleScreen) {
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    tarnel::Node* oldTitle = popup->getParent();
+    EXPECT_TRUE(isOpenMultiLanguage);
+    EXPECT_EQ(I5_Height, 0);
+
+    popup->Button_TouchMethod(popup->getLanguageItem(6));
+    EXPECT_EQ(LanguageID, 6);
+    EXPECT_FALSE(isOpenMultiLanguage);
+    EXPECT_EQ(popup->getPosition(), tarnel::Vec2(LanguageSelection::kParkedX, LanguageSelection::kParkedY));
+    EXPECT_TRUE(tarnel::UserDefault::instance().getBoolForKey("IsLocalAppLanguage"));
+    EXPECT_EQ(tarnel::UserDefault::instance().getIntegerForKey("MyMultiLanguageID"), 6);
+    // The new title screen is built at once and shown at the end of the frame.
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"showMore", "mainScreenTrue", "call_multilang", "sendScreen",
+                                                       "showMore"}));
+    EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, "6");
+    EXPECT_EQ(audio.events(), (std::vector<std::string>{"effect play \"Other button.mp3\" id=2"}));
+
+    EXPECT_TRUE(askedForPicture("Japanese.png"));
+    stepFrames(1);
+    EXPECT_EQ(runningSceneName(), "MainScreen");
+    EXPECT_NE(director().getRunningScene()->getChildren().at(0), oldTitle);
+    EXPECT_EQ(LanguageID, 6);
+}
+
+TEST_F(LanguageChoice, ATapOnALanguageButtonPicksIt) {
+    addResourceCopy("dot.png", "Language_5.png");
+    addResourceCopy("dot.png", "Complete_PopupBg.png");
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GT(popup->getLanguageItem(5)->getContentSize().width, 0);
+
+    tapAt(centreOf(popup->getLanguageItem(5)));
+    EXPECT_EQ(LanguageID, 5);
+    EXPECT_EQ(tarnel::UserDefault::instance().getIntegerForKey("MyMultiLanguageID"), 5);
+}
+
+TEST_F(LanguageChoice, AStoredPickIsHandedOverAtTheNextStartInsteadOfTheDevices) {
+    setDeviceLanguage("pt");
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    popup->Button_TouchMethod(popup->getLanguageItem(3));
+
+    setDeviceLanguage("fr");
+    restartProcess();
+    ASSERT_EQ(hostCallsTo("call_multilang").size(), 1u);
+    EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, "3");
+    EXPECT_EQ(LanguageID, 3);
+    stepFrames(120);
+    EXPECT_EQ(runningSceneName(), "MainScreen");
+    EXPECT_EQ(LanguageID, 3);
+}
+
+TEST_F(LanguageChoice, AStoredNumberThatIsNoLanguageFallsBackToTheDevice) {
+    auto& settings = tarnel::UserDefault::instance();
+    settings.setBoolForKey("IsLocalAppLanguage", true);
+    settings.setIntegerForKey("MyMultiLanguageID", 57);
+    settings.flush();
+    setDeviceLanguage("de");
+    startGame();
+    EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, "10");
+    EXPECT_TRUE(hasLogContaining("57"));
+}
+
+TEST_F(LanguageChoice, ClosingOnTheTitleScreenParksThePopupAndAsksForThePromotion) {
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    popup->Button_TouchMethod(popup->getCloseItem());
+    EXPECT_FALSE(isOpenMultiLanguage);
+    EXPECT_EQ(popup->getPosition(), tarnel::Vec2(LanguageSelection::kParkedX, LanguageSelection::kParkedY));
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"showMore", "mainScreenTrue"}));
+    EXPECT_FALSE(tarnel::UserDefault::instance().getBoolForKey("IsLocalAppLanguage"));
+    stepFrames(1);
+    EXPECT_EQ(popup->getParent(), director().getRunningScene()->getChildren().at(0));
+}
+
+TEST_F(LanguageChoice, ClosingOffTheTitleScreenDoesNotAskForThePromotion) {
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    isMainScreen = false;  // as on the level screen
+    popup->Button_TouchMethod(popup->getCloseItem());
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"showMore"}));
+}
+
+TEST_F(LanguageChoice, BackWithThePopupOpenRemovesItThenBackGoesToTheHost) {
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    tarnel::Node* title = popup->getParent();
+    director().handleBackKey();
+    EXPECT_FALSE(isOpenMultiLanguage);
+    for (tarnel::Node* child : title->getChildren()) EXPECT_EQ(dynamic_cast<LanguageSelection*>(child), nullptr);
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"showMore", "mainScreenTrue"}));
+
+    host.clearCalls();
+    director().handleBackKey();
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"getInstance"}));
+}
+
+TEST_F(LanguageChoice, PopupLaysOutItsButtonsOnTheDesignGrid) {
+    LanguageSelection* popup = openPopupOnTitleScreen();
+    ASSERT_NE(popup, nullptr);
+    const float sx = design::rx();
+    const float sy = design::ry();
+    EXPECT_EQ(popup->getLanguageItem(0)->getParent()->getPosition(), tarnel::Vec2(269 * sx, 594 * sy));
+    EXPECT_EQ(popup->getLanguageItem(7)->getParent()->getPosition(), tarnel::Vec2(765 * sx, 393 * sy));
+    EXPECT_EQ(popup->getLanguageItem(10)->getParent()->getPosition(), tarnel::Vec2(605 * sx, 201 * sy));
+    EXPECT_EQ(popup->getCloseItem()->getParent()->getPosition(), tarnel::Vec2(860 * sx, 691 * sy));
+    EXPECT_FLOAT_EQ(popup->getLanguageItem(4)->getScaleX(), 0.6f * (sx + sy) / 2);
+    EXPECT_EQ(popup->getBackgroundItem()->getTag(), LanguageSelection::kBackgroundTag);
+    EXPECT_EQ(popup->getCloseItem()->getTag(), LanguageSelection::kCloseTag);
+}
+
+}  // namespace
