@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "tarnel/actions/Flippable.h"
+#include "tarnel/actions/TextureSwappable.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/render/BlendFunc.h"
 #include "tarnel/render/Renderer.h"
@@ -20,7 +22,7 @@
 
 namespace tarnel {
 
-class Sprite : public Node {
+class Sprite : public Node, public Flippable, public TextureSwappable {
 public:
     // An empty sprite: no texture, content size 0.
     static Sprite* create();
@@ -36,17 +38,17 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& rect);
 
     // Shows the whole picture: texture rect = the full picture, content size = its size.
-    virtual void setTexture(Texture2D* texture);
+    void setTexture(Texture2D* texture) override;
     // Convenience through the texture cache; an unusable file leaves the sprite empty.
     void setTexture(const std::string& file);
-    Texture2D* getTexture() const { return texture_.get(); }
+    Texture2D* getTexture() const override { return texture_.get(); }
 
     // The part of the texture shown, in texture pixels from its top-left; content size follows.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) override { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) override { flippedY_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
