@@ -193,7 +193,7 @@ ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string
         if (*type == 0 || *type == 1) {
             config.emitterMode = static_cast<EmitterMode>(static_cast<int>(*type));
         } else {
-            reader.note("emitterType " + std::to_string(static_cast<long long>(*type)) + " is neither 0 nor 1");
+            reader.note("emitterType is neither 0 nor 1");
         }
     }
     if (auto type = reader.number("positionType")) {
