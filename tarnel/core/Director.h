@@ -85,7 +85,8 @@ public:
     void setDisplayStats(bool show) { displayStats_ = show; }
     bool isDisplayStats() const { return displayStats_; }
     void setClearColor(Color4F color) { clearColor_ = color; }
-    // One frame; does nothing while the animation is stopped.
+    // One frame; while the animation is stopped it only runs the queued game-thread work
+    // (host callbacks must not be lost while the app is in the background).
     void mainLoop(float dt);
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Simulated seconds since the first frame.

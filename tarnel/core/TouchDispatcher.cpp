@@ -127,7 +127,16 @@ void TouchDispatcher::applyPendingChanges() {
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
-    if (!dispatchEvents_ || touches.empty() || dispatching_) return;
+    if (touches.empty() || dispatching_) return;
+    if (!dispatchEvents_) {
+        // A finger lifted while events are off must not stay claimed: its Touch is about to go.
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            for (Handler& h : targeted_) {
+                for (const Touch* touch : touches) std::erase(h.claimed, touch);
+            }
+        }
+        return;
+    }
     dispatching_ = true;
 
     std::vector<TouchDelegate*> delegates;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "tarnel/actions/MoveActions.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/scene/Layer.h"
 #include "tarnel/scene/Node.h"
@@ -206,6 +207,38 @@ TEST_F(NodeTest, EnterAndExitGoParentFirstAndChildrenInTheOrderAdded) {
     EXPECT_EQ(journal, (std::vector<std::string>{"exit root", "exit a", "exit a1", "exit late", "exit b"}));
     EXPECT_FALSE(a->isRunning());
     root->release();
+}
+
+TEST_F(NodeTest, ActionsAndTimersWaitWhileTheNodeIsNotRunning) {
+    Node* node = Node::create();
+    node->retain();
+    int ticks = 0;
+    node->runAction(MoveBy::create(1, Vec2(60, 0)));
+    node->schedule([&](float) { ++ticks; }, "tick", 0);
+    stepFrames(10);
+    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(ticks, 0);
+
+    Scene* scene = runSceneWith(node);
+    stepFrames(10);
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
+    EXPECT_EQ(ticks, 10);
+
+    scene->removeChild(node, false);  // leaves without cleanup: paused, not stopped
+    stepFrames(10);
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+
+    scene->addChild(node);
+    stepFrames(5);
+    EXPECT_NEAR(node->getPositionX(), 15, 1e-3);
+    EXPECT_EQ(ticks, 15);
+
+    scene->removeChild(node);  // with cleanup: stopped
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isScheduled("tick"));
+    node->release();
 }
 
 TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {

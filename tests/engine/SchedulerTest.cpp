@@ -49,9 +49,11 @@ TEST_F(SchedulerTest, OnceOnlyCallbackFiresOnTheFrameTheStepsReachItsDelay) {
         float delay;
         uint64_t frame;
     };
-    // round(delay * 60), but never inside the call: delay 0 is the next frame.
-    const Case cases[] = {{0, 1},     {0.004f, 1}, {1.0f / 60, 1}, {0.1f, 6},   {0.3f, 18},   {0.5f, 30},
-                          {0.75f, 45}, {1.0f, 60},  {1.7f, 102},    {2.5f, 150}, {3.33f, 200}, {10.0f, 600}};
+    // round(delay * 60), but never inside the call: delay 0 is the next frame. Delays between
+    // frames go to the nearer one (0.108 s is 6.48 steps: frame 6).
+    const Case cases[] = {{0, 1},       {0.004f, 1},  {1.0f / 60, 1}, {0.1f, 6},   {0.108f, 6},
+                          {0.3f, 18},   {0.5f, 30},   {0.75f, 45},    {1.0f, 60},  {1.205f, 72},
+                          {1.7f, 102},  {2.5f, 150},  {3.33f, 200},   {10.0f, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
         resetDirector();
