@@ -66,12 +66,14 @@ bool FileUtils::isSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos) return false;
     size_t start = 0;
+    std::string_view segment;
     while (start <= name.size()) {
         const size_t slash = std::min(name.find('/', start), name.size());
-        if (name.substr(start, slash - start) == "..") return false;
+        segment = name.substr(start, slash - start);
+        if (segment == "..") return false;
         start = slash + 1;
     }
-    return true;
+    return segment != "" && segment != ".";  // the last segment must name a file
 }
 
 bool FileUtils::acceptName(std::string_view name) {

@@ -52,7 +52,7 @@ public:
     // True when the file existed and is gone.
     bool removeWritableFile(const std::string& name);
 
-    // True for a relative name that stays inside the folder it is looked up in.
+    // True for a relative name that stays inside the folder it is looked up in and ends in a file name.
     static bool isSafeName(std::string_view name);
     // Reads a file by full path; std::nullopt when missing or unreadable (logged unless missing).
     static std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);

@@ -67,6 +67,8 @@ TEST_F(FileUtilsTest, NamesThatWouldLeaveTheirFolderAreRefusedWithOneLogLine) {
         "..\\secret.txt",
         "x\\..\\..\\secret.txt",
         std::string("a.txt\0.png", 10),
+        "shots/",
+        "shots/.",
     };
     for (const std::string& name : refused) {
         SCOPED_TRACE(::testing::PrintToString(name));
