@@ -2,10 +2,12 @@
 # Installs what is missing (as root), builds, and plays: the desktop window where a display
 # exists, otherwise the headless demo, which writes its shots into out/.
 #   BELVARO_BUILD_DIR  build folder (default: build)
+#   BELVARO_JOBS       parallel build jobs (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BELVARO_BUILD_DIR:-build}
+jobs=${BELVARO_JOBS:-$(nproc)}
 
 if ! ./scripts/bootstrap.sh </dev/null; then
   if [[ $(id -u) -eq 0 ]]; then
@@ -21,7 +23,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" </dev/null
-cmake --build "$build_dir" </dev/null
+cmake --build "$build_dir" -j "$jobs" </dev/null
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build_dir/bin/belvaro" ]]; then
   exec "$build_dir/bin/belvaro" "$@"

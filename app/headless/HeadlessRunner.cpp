@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <span>
 #include <system_error>
-#include <unistd.h>
 
 #include "app/headless/HeadlessDisplay.h"
 #include "app/headless/ScriptReader.h"

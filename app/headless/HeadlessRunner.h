@@ -13,6 +13,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/headless/AppBinding.h"
 #include "app/headless/HeadlessOptions.h"
