@@ -4,10 +4,7 @@
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Touch.h"
 #include "tarnel/platform/Audio.h"
-#if __has_include("tarnel/scene/ParticleSystem.h")
 #include "tarnel/scene/ParticleSystem.h"
-#define HAS_PS 1
-#endif
 #include "tarnel/scene/Scene.h"
 
 namespace {
@@ -42,12 +39,11 @@ void ParticleSetup::ResetTimer(float) {
     const bool phase = phase_ != 0;
     if (phase) tarnel::audio()->playEffect(kPhaseSound, false);
 
-#ifndef HAS_PS
-    return;
-#else
-    auto* system = tarnel::ParticleSystem::create(phase ? kPhaseList : kToolList);
-    if (!system) {
-        tarnel::log("particles: no effect from %s", phase ? kPhaseList : kToolList);
+    const char* list = phase ? kPhaseList : kToolList;
+    auto* system = tarnel::ParticleSystem::create(list);
+    // An unreadable list would only stay behind as an idle child.
+    if (!system || system->isEmpty()) {
+        tarnel::log("particles: no effect from %s", list);
         return;
     }
     system->setScaleX(design::rx());
@@ -62,7 +58,6 @@ void ParticleSetup::ResetTimer(float) {
     // A list may describe a stopped system; start it anyway, and let it go once it has played out.
     system->resetSystem();
     system->setAutoRemoveOnFinish(true);
-#endif
 }
 
 void ParticleSetup::recordTouch(const std::vector<tarnel::Touch*>& touches) {
