@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "tarnel/base/RefPtr.h"
 #include "tarnel/core/TouchDispatcher.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
@@ -92,6 +93,7 @@ protected:
         inLayer = IncomingLayer::create();
         inScene = Scene::create();
         inScene->addChild(inLayer);
+        keep = {outScene, inScene};
     }
 
     void tap() {
@@ -104,6 +106,7 @@ protected:
     IncomingLayer* inLayer = nullptr;
     Scene* outScene = nullptr;
     Scene* inScene = nullptr;
+    std::vector<RefPtr<Scene>> keep;  // so the counters can be read after the scenes are let go
 };
 
 TEST_F(TransitionTest, HoldsBothScenesThenHandsOverToTheIncomingOne) {
@@ -117,6 +120,7 @@ TEST_F(TransitionTest, HoldsBothScenesThenHandsOverToTheIncomingOne) {
     EXPECT_EQ(transition->getOutScene(), outScene);
     EXPECT_EQ(transition->getInScene(), inScene);
     EXPECT_TRUE(outScene->isRunning());
+    EXPECT_EQ(outScene->getReferenceCount(), 2u);  // the transition's and ours
     EXPECT_EQ(inLayer->entered, 1);
     tap();
     EXPECT_EQ(inLayer->touches + outLayer->touches, 0);  // no touches while it runs
@@ -131,6 +135,7 @@ TEST_F(TransitionTest, HoldsBothScenesThenHandsOverToTheIncomingOne) {
     EXPECT_EQ(inLayer->finishedEntering, 1);
     EXPECT_EQ(outLayer->exited, 1);
     EXPECT_FALSE(outScene->isRunning());
+    EXPECT_EQ(outScene->getReferenceCount(), 1u);  // let go
     EXPECT_FALSE(outLayer->isScheduled("tick"));  // cleaned up
     EXPECT_TRUE(inLayer->isScheduled("tick"));
     EXPECT_TRUE(inScene->isVisible());
