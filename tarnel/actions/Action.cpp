@@ -11,6 +11,7 @@ namespace tarnel {
 void Action::startWithTarget(Node* target) {
     target_ = target;
     originalTarget_ = target;
+    ++runCount_;
 }
 
 void Action::stop() { target_ = nullptr; }

@@ -44,9 +44,13 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
+    // For containers calling into game code: false once this run was stopped or restarted.
+    bool stillRunning(unsigned run) const { return target_ && runCount_ == run; }
+
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = -1;
+    unsigned runCount_ = 0;  // how many times it was started, naming the current run
 };
 
 // An action with a duration in seconds (0 for instant ones).

@@ -83,7 +83,8 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::update(float t) {
     const double slack = boundarySlack();
     const double time = static_cast<double>(t) * total_;
-    while (target_ && current_ < actions_.size()) {
+    const unsigned run = runCount_;
+    while (stillRunning(run) && current_ < actions_.size()) {
         FiniteTimeAction* child = actions_[current_].get();
         const double start = starts_[current_];
         const double duration = child->getDuration();
@@ -93,10 +94,10 @@ void Sequence::update(float t) {
             return;
         }
         child->update(1);
-        // Each call below may run game code that stops this sequence: then it is over.
-        if (!target_) return;
+        // Each call below may run game code that stops or restarts this sequence: then this pass is over.
+        if (!stillRunning(run)) return;
         child->stop();
-        if (!target_) return;
+        if (!stillRunning(run)) return;
         if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target_);
     }
 }
@@ -144,8 +145,9 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     finished_.assign(actions_.size(), false);
+    const unsigned run = runCount_;
     for (auto& action : actions_) {
-        if (!target_) return;
+        if (!stillRunning(run)) return;
         action->startWithTarget(target);
     }
 }
@@ -153,7 +155,8 @@ void Spawn::startWithTarget(Node* target) {
 void Spawn::update(float t) {
     const double slack = boundarySlack();
     const double time = static_cast<double>(t) * total_;
-    for (size_t i = 0; i < actions_.size() && target_; ++i) {
+    const unsigned run = runCount_;
+    for (size_t i = 0; i < actions_.size() && stillRunning(run); ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* child = actions_[i].get();
         const double duration = child->getDuration();
@@ -164,7 +167,7 @@ void Spawn::update(float t) {
         }
         finished_[i] = true;
         child->update(1);
-        if (!target_) return;
+        if (!stillRunning(run)) return;
         child->stop();
     }
 }
@@ -224,7 +227,8 @@ void Repeat::startWithTarget(Node* target) {
 void Repeat::update(float t) {
     const double slack = boundarySlack();
     const double time = static_cast<double>(t) * total_;
-    while (target_ && pass_ < times_) {
+    const unsigned run = runCount_;
+    while (stillRunning(run) && pass_ < times_) {
         const double start = pass_ * innerDuration_;
         inner_->setStepSlack(slack);
         if (!childFinished(time, start + innerDuration_, total_, slack, t)) {
@@ -232,9 +236,9 @@ void Repeat::update(float t) {
             return;
         }
         inner_->update(1);
-        if (!target_) return;
+        if (!stillRunning(run)) return;
         inner_->stop();
-        if (!target_) return;
+        if (!stillRunning(run)) return;
         if (++pass_ < times_) inner_->startWithTarget(target_);
     }
 }
@@ -270,12 +274,13 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 
 bool RepeatForever::restartInner() {
+    const unsigned run = runCount_;
     inner_->update(1);
-    if (!target_) return false;
+    if (!stillRunning(run)) return false;
     inner_->stop();
-    if (!target_) return false;
+    if (!stillRunning(run)) return false;
     inner_->startWithTarget(target_);
-    return target_ != nullptr;
+    return stillRunning(run);
 }
 
 void RepeatForever::step(float dt) {
