@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Random.h"
 #include "tarnel/platform/FileUtils.h"
+#include "tarnel/render/TextureCache.h"
+#include "tarnel/scene/Layer.h"
 #include "tarnel/scene/ParticleConfig.h"
 #include "tarnel/scene/ParticleEmitter.h"
+#include "tarnel/scene/ParticleSystem.h"
 
 namespace tarnel {
 namespace {
@@ -265,6 +269,176 @@ TEST_F(ParticleEmitterTest, SeededVariancesRepeatAndStayInRange) {
     EXPECT_EQ(first.size(), 50u);
     EXPECT_EQ(first, sample());
     EXPECT_NE(first.front(), first.back());
+}
+
+// --- The node ---------------------------------------------------------------------------------
+
+// Keeps what was submitted, one entry per submitQuads call.
+class QuadRecorder final : public Renderer {
+public:
+    struct Batch {
+        Texture2D* texture = nullptr;
+        BlendFunc blend;
+        ShaderKind shader = ShaderKind::TextureColor;
+        std::vector<Quad> quads;
+    };
+    std::vector<Batch> batches;
+
+    void beginFrame(Size, Size, Color4F) override {}
+    void endFrame() override {}
+    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
+        batches.push_back({texture, blend, shader, {quads.begin(), quads.end()}});
+    }
+    void setColorMask(ColorMask) override {}
+    void pushTarget(RenderTarget*) override {}
+    void popTarget() override {}
+    void clear(Color4F) override {}
+    int drawCallsLastFrame() const override { return 0; }
+    bool producesPixels() const override { return false; }
+};
+
+Vec2 centreOf(const Quad& quad) { return Vec2((quad.bl.x + quad.tr.x) / 2, (quad.bl.y + quad.tr.y) / 2); }
+
+class ParticleSystemTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES});
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        FileUtils::instance().reset();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(ParticleSystemTest, FinishedSystemWithAutoRemoveLeavesItsParent) {
+    Layer* layer = Layer::create();
+    auto* kept = ParticleSystem::create("particles/sparkle.plist");
+    auto* removed = ParticleSystem::create("particles/sparkle.plist");
+    removed->setAutoRemoveOnFinish(true);
+    layer->addChild(kept);
+    layer->addChild(removed);
+    runSceneWith(layer);
+    EXPECT_EQ(removed->getPosition(), Vec2(160, 240));  // the list's source position
+    stepFrames(31);
+    EXPECT_FALSE(removed->isActive());
+    EXPECT_EQ(removed->getParticleCount(), 5u);
+    EXPECT_EQ(layer->getChildrenCount(), 2u);
+    stepFrames(70);
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    EXPECT_EQ(layer->getChildren()[0], kept);
+    EXPECT_EQ(kept->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, BrokenListGivesAnEmptySystemThatDrawsNothing) {
+    auto* system = ParticleSystem::create("particles/absent.plist");
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->isEmpty());
+    EXPECT_EQ(logLines.size(), 1u);
+    runSceneWith(system);
+    stepFrames(10);
+    QuadRecorder recorder;
+    system->visit(recorder, AffineTransform::identity());
+    EXPECT_TRUE(recorder.batches.empty());
+}
+
+TEST_F(ParticleSystemTest, DrawsTexturedQuadsWithPremultipliedBlending) {
+    auto* system = ParticleSystem::create("particles/sparkle.plist");
+    ASSERT_TRUE(system->getTexture());  // dot.png beside the list
+    runSceneWith(system);
+    stepFrames(12);
+    QuadRecorder recorder;
+    system->visit(recorder, AffineTransform::identity());
+    ASSERT_EQ(recorder.batches.size(), 1u);
+    EXPECT_EQ(recorder.batches[0].texture, system->getTexture());
+    EXPECT_EQ(recorder.batches[0].shader, ShaderKind::TextureColor);
+    EXPECT_EQ(recorder.batches[0].quads.size(), 2u);
+    EXPECT_EQ(recorder.batches[0].blend, (BlendFunc{blend::ONE, blend::ONE}));
+}
+
+ParticleConfig stillParticle(PositionType type, const std::string& texture) {
+    ParticleConfig config;
+    config.maxParticles = 1;
+    config.emissionRate = 1000;
+    config.life = 10;
+    config.startSize = 4;
+    config.positionType = type;
+    config.sourcePosition = Vec2(100, 100);
+    config.textureFileName = texture;
+    return config;
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhileGroupedOnesFollow) {
+    const std::pair<PositionType, Vec2> cases[] = {
+        {PositionType::Free, Vec2(100, 100)},
+        {PositionType::Relative, Vec2(100, 100)},
+        {PositionType::Grouped, Vec2(200, 100)},
+    };
+    for (const auto& [type, expected] : cases) {
+        resetDirector();
+        auto* system = ParticleSystem::createWithConfig(stillParticle(type, ""));
+        runSceneWith(system);
+        stepFrames(1);
+        system->setPosition(Vec2(200, 100));
+        stepFrames(1);
+        QuadRecorder recorder;
+        system->visit(recorder, AffineTransform::identity());
+        ASSERT_EQ(recorder.batches.size(), 1u);
+        EXPECT_TRUE(centreOf(recorder.batches[0].quads[0]).fuzzyEquals(expected, 1e-3f)) << static_cast<int>(type);
+    }
+}
+
+TEST_F(ParticleSystemTest, RelativeParticlesFollowTheParentButNotTheSystem) {
+    Layer* holder = Layer::create();
+    auto* system = ParticleSystem::createWithConfig(stillParticle(PositionType::Relative, ""));
+    holder->addChild(system);
+    runSceneWith(holder);
+    stepFrames(1);
+    holder->setPosition(Vec2(50, 0));
+    stepFrames(1);
+    const Particle& p = system->emitter().particles()[0];
+    EXPECT_TRUE(system->convertToWorldSpace(system->particlePositionInNode(p)).fuzzyEquals(Vec2(150, 100), 1e-3f));
+}
+
+TEST_F(ParticleSystemTest, MissingPictureDrawsPlainColourSquares) {
+    auto* system = ParticleSystem::createWithConfig(stillParticle(PositionType::Grouped, "nowhere.png"));
+    EXPECT_TRUE(hasLogContaining("nowhere.png"));
+    runSceneWith(system);
+    stepFrames(1);
+    QuadRecorder recorder;
+    system->visit(recorder, AffineTransform::identity());
+    ASSERT_EQ(recorder.batches.size(), 1u);
+    EXPECT_EQ(recorder.batches[0].texture, nullptr);
+    EXPECT_EQ(recorder.batches[0].shader, ShaderKind::ColorOnly);
+    const Quad& q = recorder.batches[0].quads[0];
+    EXPECT_FLOAT_EQ(q.tr.x - q.bl.x, 4);
+}
+
+TEST_F(ParticleSystemTest, StraightAlphaSourceFactorBecomesOneForPremultipliedColours) {
+    ParticleConfig config = stillParticle(PositionType::Grouped, "");
+    config.blendFunc = BlendFunc::additive();
+    auto* system = ParticleSystem::createWithConfig(config);
+    runSceneWith(system);
+    stepFrames(1);
+    QuadRecorder recorder;
+    system->visit(recorder, AffineTransform::identity());
+    ASSERT_EQ(recorder.batches.size(), 1u);
+    EXPECT_EQ(recorder.batches[0].blend, (BlendFunc{blend::ONE, blend::ONE}));
+}
+
+TEST_F(ParticleSystemTest, StopAndResetDriveTheEmitter) {
+    auto* system = ParticleSystem::createWithConfig(stillParticle(PositionType::Grouped, ""));
+    runSceneWith(system);
+    system->stopSystem();
+    stepFrames(5);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    system->resetSystem();
+    stepFrames(1);
+    EXPECT_EQ(system->getParticleCount(), 1u);
+    system->setTotalParticles(3);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_EQ(system->getTotalParticles(), 3);
 }
 
 }  // namespace
