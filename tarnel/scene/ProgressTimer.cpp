@@ -1,6 +1,8 @@
 #include "tarnel/scene/ProgressTimer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace tarnel {
 namespace {
@@ -47,8 +49,69 @@ Rect ProgressTimer::visibleFraction() const {
     return Rect(min, Size(share.x, share.y));
 }
 
+std::vector<Vec2> ProgressTimer::radialOutline() const {
+    const float turn = percentage_ / 100;
+    if (turn <= 0) return {};
+    // Work clockwise in a space mirrored in x when reversed, and mirror the points back.
+    const auto mirror = [this](Vec2 p) { return reverseDirection_ ? Vec2(1 - p.x, p.y) : p; };
+    const Vec2 centre = mirror(midpoint_);
+    constexpr float kTwoPi = 6.28318530718f;
+    const auto angleOf = [&](Vec2 p) {  // clockwise from straight up, 0..2pi
+        float a = std::atan2(p.x - centre.x, p.y - centre.y);
+        return a < 0 ? a + kTwoPi : a;
+    };
+    const auto edgePoint = [&](float angle) {  // where the ray from the centre leaves the square
+        const Vec2 d(std::sin(angle), std::cos(angle));
+        float t = 1e9f;
+        if (d.x > 1e-6f) t = std::min(t, (1 - centre.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, -centre.x / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (1 - centre.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, -centre.y / d.y);
+        return Vec2(std::clamp(centre.x + d.x * t, 0.0f, 1.0f), std::clamp(centre.y + d.y * t, 0.0f, 1.0f));
+    };
+    const float sweep = turn * kTwoPi;
+    std::vector<std::pair<float, Vec2>> corners;
+    for (Vec2 corner : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) {
+        if (corner == centre) continue;
+        const float a = angleOf(corner);
+        if (a > 0 && a < sweep) corners.emplace_back(a, corner);
+    }
+    std::sort(corners.begin(), corners.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::vector<Vec2> outline{mirror(edgePoint(0))};
+    for (const auto& [angle, corner] : corners) outline.push_back(mirror(corner));
+    outline.push_back(mirror(edgePoint(sweep)));
+    return outline;
+}
+
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!sprite_ || !sprite_->getTexture() || contentSize_.isEmpty()) return;
+    if (type_ == ProgressTimerType::Radial) {
+        drawRadial(renderer, nodeToWorld);
+    } else {
+        drawBar(renderer, nodeToWorld);
+    }
+}
+
+void ProgressTimer::drawRadial(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    const std::vector<Vec2> outline = radialOutline();
+    if (outline.size() < 2) return;
+    const Color4B color = displayColor();
+    const auto vertex = [&](Vec2 fraction) {
+        const Vec2 p = nodeToWorld.apply(Vec2(fraction.x * contentSize_.width, fraction.y * contentSize_.height));
+        const Vec2 uv = sprite_->textureCoordsAt(fraction);
+        return Vertex{p.x, p.y, uv.x, uv.y, color};
+    };
+    const Vertex centre = vertex(midpoint_);
+    fan_.clear();
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+        const Vertex a = vertex(outline[i]);
+        const Vertex b = vertex(outline[i + 1]);
+        fan_.push_back(Quad{centre, a, b, b});  // one triangle: the top corners coincide
+    }
+    renderer.submitQuads(sprite_->getTexture(), sprite_->getBlendFunc(), ShaderKind::TextureColor, fan_);
+}
+
+void ProgressTimer::drawBar(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Rect part = visibleFraction();
     if (part.size.isEmpty()) return;
     // The sprite's quad, but in this timer's space and with this timer's colour.

@@ -6,6 +6,9 @@
 // midpoint (0, y) grows rightwards from the left edge, (1, y) leftwards, (0.5, y) both ways.
 // The visible part is drawn as one quad with matching texture coordinates, with the sprite's
 // texture, blend function, flips and this timer's own opacity and tint.
+// Radial type: a sector around the midpoint, starting straight up and sweeping clockwise
+// (counter-clockwise when reversed) through percentage / 100 of a full turn, clipped to the
+// sprite; drawn as a fan of triangles (quads whose top corners coincide).
 //
 //   auto* bar = ProgressTimer::create(Sprite::create("bar_fill.png"));
 //   bar->setMidpoint(Vec2(0, 0.5f));
@@ -15,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tarnel/actions/Action.h"
 #include "tarnel/base/RefPtr.h"
@@ -23,7 +27,7 @@
 
 namespace tarnel {
 
-enum class ProgressTimerType : uint8_t { Bar };
+enum class ProgressTimerType : uint8_t { Bar, Radial };
 
 class ProgressTimer : public Node {
 public:
@@ -44,9 +48,15 @@ public:
     Vec2 getMidpoint() const { return midpoint_; }
     void setBarChangeRate(Vec2 rate);
     Vec2 getBarChangeRate() const { return barChangeRate_; }
+    // Radial only: sweep counter-clockwise.
+    void setReverseDirection(bool reverse) { reverseDirection_ = reverse; }
+    bool isReverseDirection() const { return reverseDirection_; }
 
     // The visible part of the sprite as fractions of it (y up): {min corner, max corner}.
     Rect visibleFraction() const;
+    // Radial: the outline of the visible sector after the midpoint, as fractions of the sprite:
+    // the start straight up, the corners passed, the end of the sweep. Empty at 0 %.
+    std::vector<Vec2> radialOutline() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
@@ -54,11 +64,16 @@ protected:
     ProgressTimer() = default;
 
 private:
+    void drawBar(Renderer& renderer, const AffineTransform& nodeToWorld);
+    void drawRadial(Renderer& renderer, const AffineTransform& nodeToWorld);
+
     RefPtr<Sprite> sprite_;  // drawn by the timer, not a child
     ProgressTimerType type_ = ProgressTimerType::Bar;
     float percentage_ = 0;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1, 1};
+    bool reverseDirection_ = false;
+    std::vector<Quad> fan_;  // reused by radial drawing
 };
 
 // Moves a progress timer's percentage from `from` to `to` over the duration.

@@ -103,6 +103,43 @@ TEST_F(ProgressTimerTest, DrawsTheVisiblePartWithItsOwnColour) {
     EXPECT_EQ(q.tr.color, (Color4B{102, 102, 102, 102}));
 }
 
+struct RadialCase {
+    const char* name;
+    float percentage;
+    bool reverse;
+    std::vector<Vec2> outline;
+};
+
+std::ostream& operator<<(std::ostream& out, const RadialCase& c) { return out << c.name; }
+
+class ProgressRadialTest : public EngineTest, public ::testing::WithParamInterface<RadialCase> {};
+
+TEST_P(ProgressRadialTest, SweepsClockwiseFromStraightUp) {
+    const RadialCase& c = GetParam();
+    ProgressTimer* dial = barOf(20, 20);
+    dial->setType(ProgressTimerType::Radial);
+    dial->setReverseDirection(c.reverse);
+    dial->setPercentage(c.percentage);
+    const std::vector<Vec2> got = dial->radialOutline();
+    ASSERT_EQ(got.size(), c.outline.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(got[i].fuzzyEquals(c.outline[i], 1e-4f)) << i << ": " << got[i].x << "," << got[i].y;
+    }
+
+    QuadRecorder recorder;
+    dial->visit(recorder, AffineTransform::identity());
+    EXPECT_EQ(recorder.quads.size(), c.outline.empty() ? 0 : c.outline.size() - 1);  // one triangle per edge
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressTimer, ProgressRadialTest,
+    ::testing::Values(RadialCase{"nothing at 0", 0, false, {}},
+                      RadialCase{"an eighth ends on a corner", 12.5f, false, {{0.5f, 1}, {1, 1}}},
+                      RadialCase{"a quarter", 25, false, {{0.5f, 1}, {1, 1}, {1, 0.5f}}},
+                      RadialCase{"a quarter reversed", 25, true, {{0.5f, 1}, {0, 1}, {0, 0.5f}}},
+                      RadialCase{"a half", 50, false, {{0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}}},
+                      RadialCase{"full", 100, false, {{0.5f, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {0.5f, 1}}}));
+
 TEST_F(ProgressTimerTest, ProgressToMovesFromTheValueAtStart) {
     ProgressTimer* bar = barOf(20, 10);
     bar->setPercentage(20);
