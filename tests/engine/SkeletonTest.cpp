@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/render/TextureCache.h"
+#include "tarnel/scene/SkeletonAnimation.h"
 #include "tarnel/scene/SkeletonAtlas.h"
 #include "tarnel/scene/SkeletonData.h"
 #include "tarnel/scene/SkeletonLoader.h"
@@ -309,6 +311,93 @@ TEST(SkeletonPose, AttachmentCornersFollowTheBone) {
     // Arm picture 30 x 10, centred 15 along the arm bone at (20, 50).
     EXPECT_TRUE(corners[0].fuzzyEquals(Vec2(20, 45), 1e-4f));
     EXPECT_TRUE(corners[3].fuzzyEquals(Vec2(50, 55), 1e-4f));
+}
+
+// --- The node ---------------------------------------------------------------------------------
+
+class QuadRecorder final : public Renderer {
+public:
+    struct Batch {
+        Texture2D* texture = nullptr;
+        std::vector<Quad> quads;
+    };
+    std::vector<Batch> batches;
+
+    void beginFrame(Size, Size, Color4F) override {}
+    void endFrame() override {}
+    void submitQuads(Texture2D* texture, BlendFunc, ShaderKind, std::span<const Quad> quads) override {
+        batches.push_back({texture, {quads.begin(), quads.end()}});
+    }
+    void setColorMask(ColorMask) override {}
+    void pushTarget(RenderTarget*) override {}
+    void popTarget() override {}
+    void clear(Color4F) override {}
+    int drawCallsLastFrame() const override { return 0; }
+    bool producesPixels() const override { return false; }
+};
+
+class SkeletonAnimationTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES});
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        FileUtils::instance().reset();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(SkeletonAnimationTest, PlaysWhileRunningAndDrawsEachAttachmentFromItsPage) {
+    auto* puppet = SkeletonAnimation::createWithFile("skeleton/puppet.json", "skeleton/puppet.atlas");
+    ASSERT_FALSE(puppet->isEmpty());
+    puppet->setPosition(Vec2(100, 0));
+    ASSERT_TRUE(puppet->setAnimation(0, "wave", false));
+    runSceneWith(puppet);
+    stepFrames(30);
+    EXPECT_NEAR(rotationOf(*puppet->pose(), "arm"), 45, 1e-3);
+
+    puppet->setToSetupPose();
+    QuadRecorder recorder;
+    puppet->visit(recorder, AffineTransform::identity());
+    ASSERT_EQ(recorder.batches.size(), 1u);  // both regions share one page
+    EXPECT_EQ(recorder.batches[0].texture, TextureCache::instance().textureForKey("skeleton/puppet.png"));
+    ASSERT_EQ(recorder.batches[0].quads.size(), 2u);
+    const Quad& arm = recorder.batches[0].quads[1];  // slots draw in order: body, then arm
+    EXPECT_NEAR(arm.bl.x, 120, 1e-3);
+    EXPECT_NEAR(arm.tr.y, 55, 1e-3);
+    EXPECT_EQ(arm.bl.color.a, 128);  // the arm slot is half transparent red
+    EXPECT_EQ(arm.bl.color.r, 128);
+    EXPECT_EQ(arm.bl.color.g, 0);
+}
+
+TEST_F(SkeletonAnimationTest, TimeScaleAndTracksPassThrough) {
+    auto* puppet = SkeletonAnimation::createWithFile("skeleton/puppet.json", "skeleton/puppet.atlas");
+    puppet->setTimeScale(0.5f);
+    puppet->setAnimation(0, "wave", true);
+    puppet->addAnimation(0, "hop", false);
+    runSceneWith(puppet);
+    stepFrames(60);
+    EXPECT_NEAR(rotationOf(*puppet->pose(), "arm"), 45, 1e-3);
+    EXPECT_EQ(puppet->getCurrent(0)->animation->name, "wave");
+    puppet->clearTracks();
+    stepFrames(1);
+    EXPECT_FALSE(puppet->getCurrent(0));
+    EXPECT_FLOAT_EQ(rotationOf(*puppet->pose(), "arm"), 0);
+}
+
+TEST_F(SkeletonAnimationTest, UnloadableSkeletonGivesAnEmptyNode) {
+    auto* broken = SkeletonAnimation::createWithFile("skeleton/puppet.json", "skeleton/missing_page.atlas");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->isEmpty());
+    EXPECT_TRUE(hasLogContaining("nowhere.png"));
+    EXPECT_FALSE(broken->setAnimation(0, "wave", true));
+    runSceneWith(broken);
+    stepFrames(5);
+    QuadRecorder recorder;
+    broken->visit(recorder, AffineTransform::identity());
+    EXPECT_TRUE(recorder.batches.empty());
 }
 
 }  // namespace
