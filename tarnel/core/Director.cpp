@@ -220,10 +220,12 @@ void Director::mainLoop(float dt) {
         log("director: frame time %g treated as 0", static_cast<double>(dt));
         dt = 0;
     }
+    frameInProgressStep_ = dt;
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
     drawScene();
     AutoreleasePool::instance().clear();
+    frameInProgressStep_ = 0;
     ++totalFrames_;
     totalTime_ += dt;
 }

@@ -89,8 +89,10 @@ public:
     // (host callbacks must not be lost while the app is in the background).
     void mainLoop(float dt);
     uint64_t getTotalFrames() const { return totalFrames_; }
-    // Simulated seconds since the first frame.
+    // Simulated seconds of the frames finished so far.
     double getTotalTime() const { return totalTime_; }
+    // When something happening now is stamped: inside frame N, N steps in (its own step counts).
+    double getEventTime() const { return totalTime_ + frameInProgressStep_; }
 
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actionManager_; }
@@ -131,6 +133,7 @@ private:
     Color4F clearColor_{0, 0, 0, 1};
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0;
+    double frameInProgressStep_ = 0;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
