@@ -211,6 +211,15 @@ public:
     int asked = 0;
 };
 
+TEST_F(MenuTest, WithoutASelectedPictureTheNormalOneStaysWhileHeld) {
+    itemA->setSelectedSprite(Sprite::create());  // e.g. a picture that failed to load
+    touch(TouchPhase::Began, kOnA);
+    EXPECT_TRUE(itemA->isSelected());
+    EXPECT_TRUE(itemA->getNormalSprite()->isVisible());
+    touch(TouchPhase::Ended, kOnA);
+    EXPECT_EQ(fired, std::vector<std::string>{"A"});
+}
+
 TEST_F(MenuTest, SwallowsAtMinus128BeforeEverythingBehindIt) {
     auto* before = Watcher::create(-129);
     auto* after = Watcher::create(-127);
@@ -239,6 +248,20 @@ TEST_F(MenuTest, ReplacedNormalPictureResizesTheItem) {
     touch(TouchPhase::Began, kOnA);
     touch(TouchPhase::Ended, kOnA);
     EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(MenuTest, ImageItemWithMissingPicturesIsEmptyAndNeverFires) {
+    menu->removeFromParent();
+    auto* item = MenuItemImage::create("missing_up.png", "missing_down.png", [this](Ref*) { fired.push_back("x"); });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(hasLogContaining("missing_up.png"));
+    EXPECT_TRUE(hasLogContaining("missing_down.png"));
+    holder->addChild(Menu::create({item}));
+    touch(TouchPhase::Began, kOnA);
+    touch(TouchPhase::Ended, kOnA);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(background->began, 1);
 }
 
 TEST_F(MenuTest, AlignsItemsVerticallyAroundItsOrigin) {
