@@ -90,7 +90,7 @@ bool HeadlessRunner::setUp() {
 
     if (options_.events) {
         tarnel::setTraceSink([](const std::string& line) {
-            std::printf("%.3f %s\n", tarnel::Director::instance().getTotalTime(), line.c_str());
+            std::printf("%.3f %s\n", tarnel::Director::instance().getEventTime(), line.c_str());
             std::fflush(stdout);
         });
     }
