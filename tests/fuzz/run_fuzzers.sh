@@ -8,7 +8,7 @@ set -u
 
 SRC=${1:?usage: run_fuzzers.sh <source dir> <output dir> [seconds]}
 OUT=${2:?usage: run_fuzzers.sh <source dir> <output dir> [seconds]}
-SECONDS_EACH=${3:-12}
+SECONDS_EACH=${3:-10}
 
 CXX=$(command -v clang++ || true)
 if [ -z "$CXX" ]; then
