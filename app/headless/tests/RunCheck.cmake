@@ -1,7 +1,8 @@
-# Runs belvaro-headless once and checks its exit code and output (cmake -P).
-#   BINARY, ARGS (a ;-list), STDIN (file or empty), WORK_DIR (fresh each run),
-#   EXPECT_EXIT, EXPECT_STDOUT / EXPECT_STDERR (regular expressions or empty),
+# Runs belvaro-headless once and checks its exit code and output (cmake -P -DSETTINGS=file).
+# The settings file sets: BINARY, ARGS (a list), STDIN (file or empty), WORK_DIR (fresh each run),
+#   EXPECT_EXIT, EXPECT_STDOUT / EXPECT_STDERR (lists of regular expressions, all must match),
 #   EXPECT_PNG (a shot path relative to WORK_DIR that must be a PNG, unless the run drew without pixels).
+include("${SETTINGS}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(input_option)
@@ -22,12 +23,16 @@ message("--- stdout\n${out}--- stderr\n${err}--- exit ${result}")
 if(NOT "${result}" STREQUAL "${EXPECT_EXIT}")
   message(FATAL_ERROR "exit code ${result}, expected ${EXPECT_EXIT}")
 endif()
-if(EXPECT_STDOUT AND NOT out MATCHES "${EXPECT_STDOUT}")
-  message(FATAL_ERROR "standard output does not match: ${EXPECT_STDOUT}")
-endif()
-if(EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
-  message(FATAL_ERROR "standard error does not match: ${EXPECT_STDERR}")
-endif()
+foreach(pattern IN LISTS EXPECT_STDOUT)
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "standard output does not match: ${pattern}")
+  endif()
+endforeach()
+foreach(pattern IN LISTS EXPECT_STDERR)
+  if(NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "standard error does not match: ${pattern}")
+  endif()
+endforeach()
 if(EXPECT_PNG)
   if(err MATCHES "null renderer")
     message("no renderer producing pixels here: ${EXPECT_PNG} not checked")
