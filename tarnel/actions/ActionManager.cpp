@@ -38,7 +38,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     entry->actions.push_back(Slot{action, updating_});
-    hasFresh_ = hasFresh_ || updating_;
+    const auto position = static_cast<size_t>(entry - entries_.data());
+    if (updating_ && (freshEntries_.empty() || freshEntries_.back() != position)) freshEntries_.push_back(position);
     // May run code of the action (a first animation frame); nothing above is touched afterwards.
     action->startWithTarget(target);
 }
@@ -164,12 +165,10 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    if (hasFresh_) {
-        for (Entry& entry : entries_) {
-            for (Slot& slot : entry.actions) slot.fresh = false;
-        }
-        hasFresh_ = false;
+    for (size_t i : freshEntries_) {
+        for (Slot& slot : entries_[i].actions) slot.fresh = false;
     }
+    freshEntries_.clear();
     compact();
 }
 

@@ -61,7 +61,7 @@ private:
     std::unordered_map<const Node*, size_t> index_;  // target -> position in entries_
     bool updating_ = false;
     bool needsCompaction_ = false;
-    bool hasFresh_ = false;
+    std::vector<size_t> freshEntries_;  // entries that got actions during this update
 };
 
 }  // namespace tarnel

@@ -172,9 +172,11 @@ TEST_F(ActionTimingTest, ActionStartedByAnotherActionFirstStepsOnTheNextFrame) {
     node->runAction(Sequence::create(DelayTime::create(10.0f / 60), CallFunc::create([other] {
                                          other->runAction(MoveBy::create(1.0f / 60, Vec2(5, 0)));
                                      })));
+    // `other` already has actions and steps after `node`: the new one still waits a frame.
+    other->runAction(DelayTime::create(10));
     stepFrames(10);
     EXPECT_EQ(other->getPositionX(), 0);
-    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 2u);
     stepFrames(1);
     EXPECT_EQ(other->getPositionX(), 5);
 }
