@@ -119,6 +119,11 @@ void SkeletonPose::advance(Track& track, float dt) {
         track.current->time = overshoot;
         track.queue.pop_front();
     }
+    // A loop that nothing waits on keeps its clock small, so hours of idling lose no precision.
+    const float duration = track.current->animation->duration;
+    if (track.current->loop && track.queue.empty() && duration > 0 && track.current->time >= duration) {
+        track.current->time = std::fmod(track.current->time, duration);
+    }
 }
 
 void SkeletonPose::update(float dt) {

@@ -4,7 +4,8 @@
 // track overrides what a lower one set for the same bone or slot, and clearing the tracks
 // returns the skeleton to its setup pose. A non-looping animation holds its last frame.
 // Queued animations start `delay` seconds after the one before them started (delay <= 0:
-// when that one has played through once, plus delay).
+// when that one has played through once, plus delay); for a looping animation that was already
+// playing alone, "started" means the start of its current pass.
 //
 //   SkeletonPose pose(data);
 //   pose.setAnimation(0, "walk", true);
