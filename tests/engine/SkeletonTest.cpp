@@ -252,6 +252,17 @@ TEST(SkeletonPose, QueuedAnimationStartsWhenThePreviousOneHasPlayedThrough) {
     EXPECT_NEAR(worldOf(pose, "root").y, 10, 1e-2);
 }
 
+TEST(SkeletonPose, QueuedAfterALongLoopStartsAtTheEndOfThePassInPlay) {
+    SkeletonPose pose(puppet());
+    pose.setAnimation(0, "wave", true);
+    run(pose, 150);  // two and a half passes
+    pose.addAnimation(0, "hop", false, 0);
+    run(pose, 29);
+    EXPECT_EQ(pose.getCurrent(0)->animation->name, "wave");
+    run(pose, 1);
+    EXPECT_EQ(pose.getCurrent(0)->animation->name, "hop");
+}
+
 TEST(SkeletonPose, ClearingTracksAndSetupPoseReturnToTheSetup) {
     SkeletonPose pose(puppet());
     pose.setAnimation(0, "wave", false);
