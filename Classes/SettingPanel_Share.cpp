@@ -1,0 +1,100 @@
+// The setting panel's share button: a design-sized picture of the stage handed to the host.
+#include "GameState.h"
+#include "SettingPanel.h"
+#include "bridge/demoClass.h"
+#include "tarnel/actions/Actions.h"
+#include "tarnel/base/Log.h"
+#include "tarnel/platform/Audio.h"
+#include "tarnel/render/TextureCache.h"
+#include "tarnel/scene/MenuItem.h"
+#include "tarnel/scene/RenderTexture.h"
+
+namespace {
+
+constexpr float kBusySeconds = 0.5f;
+constexpr float kShrinkSeconds = 0.2f;
+constexpr float kGrowSeconds = 0.25f;
+constexpr float kShrinkScale = 0.85f;  // times s
+
+bool isAncestorOrSelf(const tarnel::Node* candidate, const tarnel::Node* node) {
+    for (const tarnel::Node* at = node; at; at = at->getParent()) {
+        if (at == candidate) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SettingPanel::setCaptureHiddenNodes(std::vector<tarnel::Node*> nodes) {
+    stageNodes_.clear();
+    for (tarnel::Node* node : nodes) {
+        if (!node) continue;
+        // Holding the stage (or the panel) would keep the whole stage alive and hide the picture itself.
+        if (isAncestorOrSelf(node, this)) {
+            tarnel::log("setting panel: refusing to hide %s during a capture", tarnel::nodeClassName(*node).c_str());
+            continue;
+        }
+        stageNodes_.emplace_back(node);
+    }
+}
+
+void SettingPanel::Share() {
+    if (share_item->getNumberOfRunningActions() > 0) return;  // a share is still under way
+
+    const float s = design::s();
+    share_item->runAction(tarnel::MoveBy::create(kBusySeconds, tarnel::Vec2(0, 0)));
+    share_item->runAction(tarnel::Sequence::create({
+        tarnel::ScaleTo::create(kShrinkSeconds, kShrinkScale * s),
+        tarnel::ScaleTo::create(kGrowSeconds, s),
+    }));
+    tarnel::audio()->playEffect(kClickSound, false);
+    tarnel::TextureCache::instance().removeAllTextures();
+
+    if (!captureStage()) {
+        tarnel::log("setting panel: %s was not written whole, no share sheet", kSharedPicture);
+        return;
+    }
+    tarnel::log("Image Captured Successfully");
+    demoClass::Open_Share_Sheet();
+}
+
+bool SettingPanel::captureStage() {
+    tarnel::Node* stage = getParent();
+    if (!stage) {
+        tarnel::log("setting panel: not on a stage, nothing to capture");
+        return false;
+    }
+    tarnel::RenderTexture* picture =
+        tarnel::RenderTexture::create(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    if (!picture) return false;
+    picture->setPosition(tarnel::Vec2(kDesignWidth / 2, kDesignHeight / 2));
+
+    setCaptureHidden(true);
+    const float scaleY = stage->getScaleY();
+    stage->setScaleY(1);
+    picture->beginWithClear(0, 0, 0, 0);
+    picture->visitNode(stage);
+    picture->end();
+    stage->setScaleY(scaleY);
+    setCaptureHidden(false);
+
+    return picture->saveToFile(kSharedPicture);
+}
+
+void SettingPanel::setCaptureHidden(bool hidden) {
+    if (hidden) {
+        captureHidden_.clear();
+        for (const auto& node : stageNodes_) captureHidden_.push_back({node, node->isVisible()});
+        for (SettingButton button : {SettingButton::Share, SettingButton::Sound, SettingButton::Music,
+                                     SettingButton::Menu, SettingButton::Gear, SettingButton::Prev,
+                                     SettingButton::Next}) {
+            tarnel::Node* item = getItem(button);
+            captureHidden_.push_back({item, item->isVisible()});
+        }
+        for (const HiddenNode& entry : captureHidden_) entry.node->setVisible(false);
+        return;
+    }
+    // Each node gets back the visibility it had, so one the stage had hidden stays hidden.
+    for (const HiddenNode& entry : captureHidden_) entry.node->setVisible(entry.wasVisible);
+    captureHidden_.clear();
+}

@@ -1,0 +1,51 @@
+#include "StageChain.h"
+
+#include "PlaceholderStage.h"
+#include "tarnel/base/Log.h"
+#include "tarnel/core/Director.h"
+#include "tarnel/scene/Label.h"
+#include "tarnel/scene/Layer.h"
+#include "tarnel/scene/Scene.h"
+
+namespace {
+
+bool inChain(int runningView) { return runningView >= kFirstStage && runningView <= kLastStage; }
+
+}  // namespace
+
+int previousStage(int runningView) { return inChain(runningView) && runningView > kFirstStage ? runningView - 1 : 0; }
+
+int nextStage(int runningView) { return inChain(runningView) && runningView < kLastStage ? runningView + 1 : 0; }
+
+const char* stageName(int runningView) {
+    switch (runningView) {
+        case 1: return "Hair salon";
+        case 2: return "Spa";
+        case 3: return "Make-up application";
+        case 4: return "Make-up styling";
+        case 5: return "Dress-up";
+        default: return "";
+    }
+}
+
+tarnel::Scene* stageScene(int runningView) {
+    if (!inChain(runningView)) {
+        tarnel::log("stages: no stage number %d", runningView);
+        return nullptr;
+    }
+    // Each stage's own scene takes the place of its placeholder as the stage is built.
+    return PlaceholderStage::scene(runningView);
+}
+
+tarnel::Scene* levelScreenScene() {
+    // Stands in for the level building until it exists: a layer with its name.
+    auto* scene = tarnel::Scene::create();
+    auto* layer = tarnel::Layer::create();
+    const tarnel::Size win = tarnel::Director::instance().getWinSize();
+    if (auto* label = tarnel::Label::create("Level building", "DejaVuSans.ttf", 24)) {
+        label->setPosition(tarnel::Vec2(win.width / 2, win.height / 2));
+        layer->addChild(label);
+    }
+    scene->addChild(layer);
+    return scene;
+}
