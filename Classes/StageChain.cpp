@@ -1,5 +1,6 @@
 #include "StageChain.h"
 
+#include "Level_Screen.h"
 #include "PlaceholderStage.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
@@ -37,15 +38,4 @@ tarnel::Scene* stageScene(int runningView) {
     return PlaceholderStage::scene(runningView);
 }
 
-tarnel::Scene* levelScreenScene() {
-    // Stands in for the level building until it exists: a layer with its name.
-    auto* scene = tarnel::Scene::create();
-    auto* layer = tarnel::Layer::create();
-    const tarnel::Size win = tarnel::Director::instance().getWinSize();
-    if (auto* label = tarnel::Label::create("Level building", "DejaVuSans.ttf", 24)) {
-        label->setPosition(tarnel::Vec2(win.width / 2, win.height / 2));
-        layer->addChild(label);
-    }
-    scene->addChild(layer);
-    return scene;
-}
+tarnel::Scene* levelScreenScene() { return Level_Screen::scene(); }
