@@ -7,23 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BELVARO_BUILD_DIR:-build}
-jobs=${BELVARO_JOBS:-$(nproc)}
 
-if ! ./scripts/bootstrap.sh </dev/null; then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "play: installing packages failed" >&2
-    exit 1
-  fi
-  echo "play: going on without the missing packages; the build may fail" >&2
-fi
-
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" </dev/null
-cmake --build "$build_dir" -j "$jobs" </dev/null
+./scripts/build.sh
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build_dir/bin/belvaro" ]]; then
   exec "$build_dir/bin/belvaro" "$@"

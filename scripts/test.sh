@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing (as root), configures, builds every target and runs every test.
 # Exits non-zero when the build or any test fails. Never reads standard input.
-#   BELVARO_BUILD_DIR  build folder (default: build)
+#   --sanitize         the same with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+#                      (the fuzzers, which bring their own sanitizers, run only in the plain build)
+#   BELVARO_BUILD_DIR  build folder (default: build, or build-asan with --sanitize)
 #   BELVARO_JOBS       parallel jobs (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${BELVARO_BUILD_DIR:-build}
+sanitize=0
+if [[ ${1:-} == --sanitize ]]; then
+  sanitize=1
+elif [[ $# -gt 0 ]]; then
+  echo "usage: scripts/test.sh [--sanitize]" >&2
+  exit 2
+fi
+
 jobs=${BELVARO_JOBS:-$(nproc)}
-
-if ! ./scripts/bootstrap.sh </dev/null; then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "test: installing packages failed" >&2
-    exit 1
-  fi
-  echo "test: going on without the missing packages; the build may fail" >&2
+if [[ $sanitize == 1 ]]; then
+  export BELVARO_BUILD_DIR=${BELVARO_BUILD_DIR:-build-asan}
+  ./scripts/build.sh -DBELVARO_SANITIZE=ON
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+    ctest --test-dir "$BELVARO_BUILD_DIR" --output-on-failure -j "$jobs" -E '^fuzz_' </dev/null
+else
+  build_dir=${BELVARO_BUILD_DIR:-build}
+  ./scripts/build.sh
+  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" </dev/null
 fi
-
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" </dev/null
-cmake --build "$build_dir" -j "$jobs" </dev/null
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" </dev/null

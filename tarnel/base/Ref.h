@@ -49,6 +49,18 @@ private:
     std::vector<Ref*> objects_;
 };
 
+// Hands a freshly allocated object to the pool when its set-up succeeded; frees it and gives null otherwise.
+//   return autoreleaseIfInitialised(sprite, sprite->initWithFile(file));
+template <typename T>
+T* autoreleaseIfInitialised(T* object, bool initialised) {
+    if (!initialised) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 // Allocates T, runs its init step with the arguments and autoreleases it; null when init fails.
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {

@@ -5,16 +5,6 @@
 
 namespace tarnel {
 namespace {
-template <typename T>
-T* autoreleasedOrNull(T* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 bool hasPicture(const Sprite* sprite) { return sprite && sprite->getTexture(); }
 }  // namespace
 
@@ -22,7 +12,7 @@ bool hasPicture(const Sprite* sprite) { return sprite && sprite->getTexture(); }
 
 MenuItem* MenuItem::create(MenuCallback callback) {
     auto* item = new MenuItem();
-    return autoreleasedOrNull(item, item->initWithCallback(std::move(callback)));
+    return autoreleaseIfInitialised(item, item->initWithCallback(std::move(callback)));
 }
 
 bool MenuItem::initWithCallback(MenuCallback callback) {
@@ -51,7 +41,7 @@ MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* selected, MenuCal
 
 MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* selected, Sprite* disabled, MenuCallback callback) {
     auto* item = new MenuItemSprite();
-    return autoreleasedOrNull(item, item->initWithSprites(normal, selected, disabled, std::move(callback)));
+    return autoreleaseIfInitialised(item, item->initWithSprites(normal, selected, disabled, std::move(callback)));
 }
 
 bool MenuItemSprite::initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled, MenuCallback callback) {
@@ -145,7 +135,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, MenuCallback callback) {
     auto* item = new MenuItemImage();
-    return autoreleasedOrNull(item, item->initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback)));
+    return autoreleaseIfInitialised(item, item->initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback)));
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,

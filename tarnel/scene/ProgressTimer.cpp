@@ -6,22 +6,12 @@
 
 namespace tarnel {
 namespace {
-template <typename T>
-T* autoreleasedOrNull(T* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* timer = new ProgressTimer();
-    return autoreleasedOrNull(timer, timer->initWithSprite(sprite));
+    return autoreleaseIfInitialised(timer, timer->initWithSprite(sprite));
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
@@ -125,7 +115,7 @@ void ProgressTimer::drawBar(Renderer& renderer, const AffineTransform& nodeToWor
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
     auto* action = new ProgressFromTo();
-    return autoreleasedOrNull(action, action->init(duration, fromPercentage, toPercentage));
+    return autoreleaseIfInitialised(action, action->init(duration, fromPercentage, toPercentage));
 }
 
 bool ProgressFromTo::init(float duration, float fromPercentage, float toPercentage) {
@@ -146,7 +136,7 @@ ProgressFromTo* ProgressFromTo::reverse() const { return create(getDuration(), t
 
 ProgressTo* ProgressTo::create(float duration, float toPercentage) {
     auto* action = new ProgressTo();
-    return autoreleasedOrNull(action, action->init(duration, toPercentage));
+    return autoreleaseIfInitialised(action, action->init(duration, toPercentage));
 }
 
 bool ProgressTo::init(float duration, float toPercentage) {

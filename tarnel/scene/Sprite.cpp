@@ -6,16 +6,6 @@
 
 namespace tarnel {
 namespace {
-template <typename T>
-T* autoreleasedOrNull(T* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 Rect fullRect(const Texture2D* texture) {
     return texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
 }
@@ -23,22 +13,22 @@ Rect fullRect(const Texture2D* texture) {
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
-    return autoreleasedOrNull(sprite, sprite->init());
+    return autoreleaseIfInitialised(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
     auto* sprite = new Sprite();
-    return autoreleasedOrNull(sprite, sprite->initWithFile(file));
+    return autoreleaseIfInitialised(sprite, sprite->initWithFile(file));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     auto* sprite = new Sprite();
-    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, fullRect(texture)));
+    return autoreleaseIfInitialised(sprite, sprite->initWithTexture(texture, fullRect(texture)));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     auto* sprite = new Sprite();
-    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, rect));
+    return autoreleaseIfInitialised(sprite, sprite->initWithTexture(texture, rect));
 }
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
