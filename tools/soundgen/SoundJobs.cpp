@@ -98,8 +98,9 @@ JobReport SoundJobs::run(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (!settings_.skipDir.empty() && fs::is_regular_file(fs::path(settings_.skipDir) / name, error)) {
             ++report.skippedReal;
-            // A file made here earlier would be found before the real one.
-            if (previous.contains(name)) fs::remove(out / name, error);
+            // A file made here earlier would be found before the real one: put the real one there.
+            if (previous.contains(name))
+                fs::copy_file(fs::path(settings_.skipDir) / name, out / name, fs::copy_options::overwrite_existing, error);
             continue;
         }
         const std::string line = recipeLine(name);

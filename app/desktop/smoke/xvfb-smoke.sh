@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the desktop player on a private Xvfb display through a script and checks that it
+# hands over from the splash to the title screen (and on to the level building once the game
+# has one), and that the shots of the window were written.
+#
+#   xvfb-smoke.sh BINARY SCRIPT WORK_DIR EXPECT_LEVEL(0|1)
+# Exit 77 (skipped) when Xvfb is not installed.
+set -u
+binary=$1
+script=$2
+work=$3
+expect_level=$4
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "desktop smoke: Xvfb is not installed (apt-get install xvfb); skipped"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+for _ in $(seq 1 100); do
+  [[ -s "$work/display" ]] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "desktop smoke: Xvfb did not start:"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
+  sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$work/display")
+if [[ -z "$display" ]]; then
+  echo "desktop smoke: Xvfb gave no display number"
+  exit 1
+fi
+
+DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+  timeout 90 "$binary" --events --window 1136x640 --writable "$work/data" --script "$script" \
+  >"$work/events.txt" 2>"$work/log.txt"
+status=$?
+fail() {
+  echo "desktop smoke: $1"
+  echo "--- events"; cat "$work/events.txt"
+  echo "--- log"; tail -n 40 "$work/log.txt"
+  exit 1
+}
+[[ $status -eq 0 ]] || fail "belvaro exited with $status"
+
+# The scenes in the order they must come.
+expected=("scene SplashScreen" "scene MainScreen")
+[[ "$expect_level" == 1 ]] && expected+=("scene Level_Screen")
+scenes=$(grep -o 'scene [A-Za-z_0-9]*' "$work/events.txt")
+position=0
+for scene in "${expected[@]}"; do
+  line=$(printf '%s\n' "$scenes" | grep -n -x "$scene" | head -n 1 | cut -d: -f1)
+  [[ -n "$line" && "$line" -gt "$position" ]] || fail "\"$scene\" did not come (in order)"
+  position=$line
+done
+
+# Each shot is a PNG of the whole window.
+for shot in title.png level.png; do
+  [[ -s "$shot" ]] || fail "no shot $shot"
+  [[ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" == "89504e470d0a1a0a" ]] || fail "$shot is not a PNG"
+  size=$(od -An -tu1 -j16 -N8 "$shot" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+  [[ "$size" == "1136x640" ]] || fail "$shot is $size, not the 1136x640 window"
+done
+echo "desktop smoke: ${expected[*]}; shots in $work"
