@@ -198,10 +198,10 @@ void Level_Screen::buildHitBoxes() {
 void Level_Screen::buildHairSalon() {
     rooms_[kHairSalon].hitBox = addSprite("house2.png", kHairSalonHouse, kHairSalonZ);
     addSprite("house1.png", kHairSalonHouse, kHairSalonZ);
-    addSprite("Hair_salon_chair.png", {356, 86}, kHairSalonZ);
+    addSprite("Hair_salon_chair.png", {318, 86}, kHairSalonZ);
 
     // The face and the swinging hand sit on the body, in its own space.
-    auto* body = addSprite("hair_salon_body.png", {356, 112}, kHairSalonZ);
+    auto* body = addSprite("hair_salon_body.png", {318, 112}, kHairSalonZ);
     const Size bodySize = body->getContentSize();
     auto* face = Sprite::create("face1.png");
     face->setPosition(Vec2(bodySize.width * 0.5f, bodySize.height * 0.85f));
@@ -211,11 +211,11 @@ void Level_Screen::buildHairSalon() {
     body->addChild(hand);
     hand->runAction(RepeatForever::create(Sequence::create({RotateTo::create(0.5f, 10), RotateTo::create(0.5f, 0)})));
 
-    addSprite("comb.png", {470, 132}, kHairSalonZ)
+    addSprite("comb.png", {508, 138}, kHairSalonZ)
         ->runAction(RepeatForever::create(Sequence::create({
             DelayTime::create(4),
             MoveBy::create(1, Vec2(0, dy(-22))),
             MoveBy::create(0.5f, Vec2(0, dy(22))),
         })));
-    scissors_ = addSprite("scissor1.png", {500, 108}, kHairSalonZ);
+    scissors_ = addSprite("scissor1.png", {530, 104}, kHairSalonZ);
 }

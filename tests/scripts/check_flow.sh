@@ -1,0 +1,48 @@
+#!/bin/bash
+# Runs one headless script and checks its --events output against an expectation file.
+#   check_flow.sh BINARY SCRIPT EXPECT WORK_DIR
+# Expectation lines, in order ("#" comments and blank lines are skipped):
+#   TEXT        the next event line (after the previous match) that starts with TEXT
+#   ! TEXT      no event line at all starts with TEXT
+#   png FILE    the shot FILE (relative to WORK_DIR) is a PNG, unless the run drew without pixels
+set -u
+binary=$1 script=$2 expect=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+"$binary" --events --seed 3 --script "$script" >events.txt 2>log.txt </dev/null
+code=$?
+if [ "$code" -ne 0 ]; then
+  echo "belvaro-headless exited with $code"; cat log.txt; exit 1
+fi
+mapfile -t events <events.txt
+position=0
+failed=0
+while IFS= read -r want || [ -n "$want" ]; do
+  case "$want" in ''|'#'*) continue ;; esac
+  if [[ $want == '! '* ]]; then
+    text=${want#! }
+    for line in "${events[@]}"; do
+      if [[ $line == "$text"* ]]; then echo "unexpected: $line"; failed=1; fi
+    done
+  elif [[ $want == 'png '* ]]; then
+    file=${want#png }
+    if grep -q "null renderer" log.txt; then
+      echo "no renderer producing pixels here: $file not checked"
+    elif [ "$(head -c 8 "$file" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+      echo "the shot $file is missing or not a PNG"; failed=1
+    fi
+  else
+    found=-1
+    for ((i = position; i < ${#events[@]}; i++)); do
+      if [[ ${events[i]} == "$want"* ]]; then found=$i; break; fi
+    done
+    if [ "$found" -lt 0 ]; then
+      echo "missing (after event $position): $want"; failed=1
+    else
+      position=$((found + 1))
+    fi
+  fi
+done <"$expect"
+if [ "$failed" -ne 0 ]; then
+  echo "--- events"; cat events.txt; echo "--- log"; tail -n 40 log.txt
+fi
+exit $failed
