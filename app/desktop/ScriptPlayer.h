@@ -2,7 +2,7 @@
 //
 // The commands are those of the headless runner (ScriptReader parses them), with time made
 // real: "wait S" and "frames N" wait S (N / 60) seconds of the loop's clock, the clock the
-// game's frames advance by; after a touch, Back or host callback one frame is drawn, as in
+// game's frames advance by; after a touch, Back or host callback one frame passes, as in
 // the headless runner (tap = down, frame, up, frame). A shot is taken from the next frame drawn.
 //
 //   ScriptPlayer script(stream);
@@ -36,7 +36,8 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::istream& in) : reader_(in) {}
 
-    // The steps due now. `clock` counts seconds since the script started, `frames` the frames drawn.
+    // The steps due now. `clock` counts seconds since the script started, `frames` the turns of
+    // the frame loop (they go on in the background, where nothing is drawn).
     std::vector<ScriptStep> due(double clock, uint64_t frames);
     // At the end of the script, after quit, or at a bad line.
     bool finished() const { return finished_; }

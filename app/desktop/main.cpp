@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
         tarnel::setAudio(&sound);
 
         // As the native init's first surface: the view first, then the delegate, then run.
-        tarnel::Director::instance().setFrameSize(window->drawablePixels());
+        tarnel::Size drawable = window->drawablePixels();
+        if (drawable.isEmpty()) drawable = {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)};
+        tarnel::Director::instance().setFrameSize(drawable);
         AppDelegate app;
         if (app.run() == 0) {
             desktop::DesktopLoop loop(*window, app, script.get());

@@ -12,12 +12,14 @@
 #include "WavFile.h"
 #include "engine/PlatformTestSupport.h"
 #include "tarnel/platform/FileUtils.h"
+#include "tarnel/platform/RecordingAudio.h"
 #include "tarnel/platform/sdl/SdlAudio.h"
 
 namespace {
 
 using tarnel::SdlAudio;
 using tarnel::testing::CapturedLog;
+using tarnel::testing::CapturedTrace;
 using tarnel::testing::TempDir;
 
 int mixer(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
@@ -171,6 +173,24 @@ TEST_F(SdlAudioTest, AFileThatIsNotSoundPlaysNothing) {
     sound->preloadEffect("broken.mp3");
     EXPECT_FALSE(sound->isEffectPlaying(sound->playEffect("broken.mp3")));
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(SdlAudioTest, EventLinesReadAsTheHeadlessRunnersDo) {
+    const auto play = [](tarnel::Audio& backend) {
+        CapturedTrace trace;
+        backend.playBackgroundMusic("song.wav", true);
+        backend.setBackgroundMusicVolume(0.f);
+        backend.pauseBackgroundMusic();
+        backend.resumeBackgroundMusic();
+        const unsigned id = backend.playEffect("tone.wav");
+        backend.setEffectsVolume(0.5f);
+        backend.stopEffect(id);
+        backend.stopAllEffects();
+        return trace.lines;
+    };
+    tarnel::RecordingAudio recording;
+    const auto expected = play(recording);
+    EXPECT_EQ(play(*sound), expected);
 }
 
 TEST(SdlAudioWithoutDevice, KeepsTheStateAndSaysSoOnce) {

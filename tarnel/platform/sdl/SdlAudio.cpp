@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tarnel/base/Log.h"
+#include "tarnel/base/Trace.h"
 #include "tarnel/platform/FileUtils.h"
 
 namespace tarnel {
@@ -85,6 +86,7 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicFile_ = file;
     musicLoop_ = loop;
     musicPaused_ = false;
+    trace("music play " + quoteTrace(file) + (loop ? " loop" : " once"));
     if (!device_) return;
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (path.empty()) {
@@ -114,18 +116,21 @@ void SdlAudio::stopBackgroundMusic() {
 }
 
 void SdlAudio::pauseBackgroundMusic() {
+    trace("music pause");
     if (musicFile_.empty()) return;
     musicPaused_ = true;
     if (music_) Mix_PauseMusic();
 }
 
 void SdlAudio::resumeBackgroundMusic() {
+    trace("music resume");
     musicPaused_ = false;
     if (music_) Mix_ResumeMusic();
 }
 
 void SdlAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume, musicVolume_);
+    trace("music volume " + formatTraceNumber(musicVolume_));
     if (device_) Mix_VolumeMusic(mixerVolume(musicVolume_));
 }
 
@@ -176,6 +181,7 @@ void SdlAudio::forgetChannel(int channel) {
 unsigned SdlAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = nextEffectId_++;
     if (nextEffectId_ == 0) nextEffectId_ = 1;  // ids stay non-zero even after wrapping
+    trace("effect play " + quoteTrace(file) + " id=" + std::to_string(id));
     if (!device_) {
         stateOnlyEffects_.insert(id);
         return id;
@@ -206,6 +212,7 @@ bool SdlAudio::isEffectPlaying(unsigned id) const {
 }
 
 void SdlAudio::stopEffect(unsigned id) {
+    trace("effect stop id=" + std::to_string(id));
     if (!device_) {
         stateOnlyEffects_.erase(id);
         return;
@@ -218,6 +225,7 @@ void SdlAudio::stopEffect(unsigned id) {
 }
 
 void SdlAudio::stopAllEffects() {
+    trace("effect stop-all");
     stateOnlyEffects_.clear();
     if (!device_) return;
     Mix_HaltChannel(-1);
@@ -227,6 +235,7 @@ void SdlAudio::stopAllEffects() {
 
 void SdlAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume, effectsVolume_);
+    trace("effects volume " + formatTraceNumber(effectsVolume_));
     if (device_) applyEffectsVolume();
 }
 

@@ -5,7 +5,8 @@
 // the old id). Volumes reach the mixer at once, for the music and for every channel, and new
 // effects start at the current effects volume. A sound that cannot be loaded plays nothing
 // and logs one line, once per name. Without an audio device (no sound card) the backend logs
-// one line and only keeps the state, as RecordingAudio does.
+// one line and only keeps the state, as RecordingAudio does. Requests become the same trace
+// lines as RecordingAudio's, so the desktop's --events read like the headless runner's.
 //
 //   tarnel::SdlAudio sound;                  // opens the default device
 //   tarnel::setAudio(&sound);
