@@ -2,6 +2,7 @@
 
 #include "Level_Screen.h"
 #include "PlaceholderStage.h"
+#include "SpaView.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/scene/Label.h"
@@ -35,6 +36,7 @@ tarnel::Scene* stageScene(int runningView) {
         return nullptr;
     }
     // Each stage's own scene takes the place of its placeholder as the stage is built.
+    if (runningView == 2) return SpaView::scene();
     return PlaceholderStage::scene(runningView);
 }
 
