@@ -55,9 +55,11 @@ void ScriptPlayer::expand(const headless::ScriptCommand& command) {
             addFrame();
             break;
         case CommandKind::Shot:
+            // The frame after it is the one read, so nothing later in the script may change it first.
             step.kind = ScriptStep::Kind::Shot;
             step.argument = command.argument;
             addStep(step);
+            addFrame();
             break;
         case CommandKind::Quit: step.kind = ScriptStep::Kind::Quit; addStep(step); break;
     }

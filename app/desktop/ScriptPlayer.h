@@ -3,7 +3,8 @@
 // The commands are those of the headless runner (ScriptReader parses them), with time made
 // real: "wait S" and "frames N" wait S (N / 60) seconds of the loop's clock, the clock the
 // game's frames advance by; after a touch, Back or host callback one frame passes, as in
-// the headless runner (tap = down, frame, up, frame). A shot is taken from the next frame drawn.
+// the headless runner (tap = down, frame, up, frame). A shot is read from the next frame, and
+// the script goes on after that frame.
 //
 //   ScriptPlayer script(stream);
 //   // each turn of the loop, before the frame:

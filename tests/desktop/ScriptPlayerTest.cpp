@@ -33,6 +33,8 @@ TEST(ScriptPlayer, WaitsRunOnTheClockAndTouchesOneFrameApart) {
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].kind, Kind::Shot);
     EXPECT_EQ(steps[0].argument, "out/level.png");
+    EXPECT_FALSE(script.finished());  // not before the frame the shot is read from
+    EXPECT_TRUE(script.due(2.04, 123).empty());
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.failed());
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the desktop player on a private Xvfb display through a script and checks that it
 # hands over from the splash to the title screen (and on to the level building once the game
-# has one), and that the shots of the window were written.
+# has one), that going to the background and back pauses and resumes the music, and that the
+# shots of the window were written.
 #
 #   xvfb-smoke.sh BINARY SCRIPT WORK_DIR EXPECT_LEVEL(0|1)
 # Exit 77 (skipped) when Xvfb is not installed.
@@ -60,6 +61,11 @@ for scene in "${expected[@]}"; do
   line=$(printf '%s\n' "$scenes" | grep -n -x "$scene" | head -n 1 | cut -d: -f1)
   [[ -n "$line" && "$line" -gt "$position" ]] || fail "\"$scene\" did not come (in order)"
   position=$line
+done
+
+# The music starts with the game, pauses in the background and comes back with it.
+for line in 'music play "music.mp3" loop' 'music pause' 'music resume'; do
+  grep -q -F "$line" "$work/events.txt" || fail "no \"$line\" event"
 done
 
 # Each shot is a PNG of the whole window.
