@@ -67,7 +67,7 @@ void titleGarden(Frame& f) {
 void levelSky(Frame& f) {
     cairo_t* cr = f.cr;
     fillVertical(cr, 0, 0, f.w, f.h, hex("#9fd8ff"), hex("#e9f6ff"));
-    ellipse(cr, f.w * 0.1, f.h * 0.14, 18, 18);
+    ellipse(cr, f.w * 0.93, f.h * 0.12, 18, 18);
     fillOnly(cr, withAlpha(palette::gold, 0.9));
     hills(cr, f.w, f.h, f.h * 0.86, palette::mint);
     cairo_rectangle(cr, 0, f.h * 0.93, f.w, f.h * 0.07);
@@ -151,10 +151,18 @@ void popupBox(Frame& f) {
     fillSoft(cr, hex("#fff6fb"), 4);
     roundedRect(cr, 12, 12, f.w - 24, f.h - 24, 16);
     strokeOnly(cr, palette::pink, 2.5);
+    // The bottom row has a free fourth slot: a globe and the word, turned back upright.
     cairo_save(cr);
-    cairo_translate(cr, f.w * 0.06, f.h * 0.5);
+    cairo_translate(cr, f.w * 0.77, f.h * 0.19);
     cairo_rotate(cr, -M_PI / 2);
-    caption(cr, "Language", 0, 0, f.w * 0.05, palette::rose);
+    const double r = f.w * 0.085;
+    ellipse(cr, 0, -r * 0.3, r, r);
+    fillSoft(cr, palette::sky, 2);
+    ellipse(cr, 0, -r * 0.3, r * 0.45, r);
+    cairo_move_to(cr, -r, -r * 0.3);
+    cairo_line_to(cr, r, -r * 0.3);
+    strokeOnly(cr, palette::white, 2);
+    caption(cr, "Language", 0, r * 1.2, r * 0.5, palette::rose);
     cairo_restore(cr);
 }
 

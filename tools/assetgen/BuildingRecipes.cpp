@@ -220,21 +220,27 @@ void salonRoom(Frame& f) {
     strokeOnly(cr, palette::rose, 1.2);
 }
 
+// house1.png stands on house2.png: the salon's front, a striped awning and its sign along the top.
 void awning(Frame& f) {
     cairo_t* cr = f.cr;
     const int stripes = 10;
+    const double top = f.h * 0.1, bottom = f.h * 0.3;
     for (int i = 0; i < stripes; ++i) {
         const double x = i * f.w / stripes;
-        cairo_move_to(cr, x, f.h * 0.35);
-        cairo_line_to(cr, x + f.w / stripes, f.h * 0.35);
-        cairo_line_to(cr, x + f.w / stripes, f.h * 0.8);
-        cairo_arc(cr, x + f.w / stripes / 2, f.h * 0.8, f.w / stripes / 2, 0, M_PI);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + f.w / stripes, top);
+        cairo_line_to(cr, x + f.w / stripes, bottom);
+        cairo_arc(cr, x + f.w / stripes / 2, bottom, f.w / stripes / 2, 0, M_PI);
         cairo_close_path(cr);
         fillOnly(cr, i % 2 ? palette::white : palette::rose);
     }
-    roundedRect(cr, f.w * 0.25, 0.5, f.w * 0.5, f.h * 0.36, 4);
+    roundedRect(cr, f.w * 0.28, 0.5, f.w * 0.44, f.h * 0.16, 4);
     fillSoft(cr, palette::white, 1);
-    caption(cr, "Hair Salon", f.w / 2, f.h * 0.19, f.h * 0.22, palette::rose);
+    caption(cr, "Hair Salon", f.w / 2, f.h * 0.085, f.h * 0.09, palette::rose);
+    for (double x : {0.0, f.w - 5}) {
+        cairo_rectangle(cr, x, top, 5, f.h - top);
+        fillOnly(cr, palette::pink);
+    }
 }
 
 }  // namespace

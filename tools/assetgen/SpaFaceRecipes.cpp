@@ -13,8 +13,8 @@ namespace assetgen {
 namespace {
 
 // The face on screen, in layout coordinates; sizes in window points.
-constexpr double kFaceX = 520, kFaceY = 445, kFaceHalfW = 88, kFaceHalfH = 80;
-constexpr double kEyeY = 460, kEyeLeftX = 432, kEyeRightX = 598, kEyeHalfW = 16, kEyeHalfH = 12.5;
+constexpr double kFaceX = 520, kFaceY = 470, kFaceHalfW = 88, kFaceHalfH = 86;
+constexpr double kEyeY = 490, kEyeLeftX = 430, kEyeRightX = 596, kEyeHalfW = 16, kEyeHalfH = 12.5;
 constexpr double kNoseX = 520, kNoseY = 392, kMouthX = 519, kMouthY = 315;
 
 bool isLeft(const Frame& f) { return f.text("side", "left") == "left"; }
