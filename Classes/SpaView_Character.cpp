@@ -20,20 +20,22 @@ Vec2 inFaceLayer(Vec2 shown) {
 
 void SpaView::buildFace() {
     const float s = design::s();
+    const float rx = design::rx();
+    const float ry = design::ry();
     faceLayer_ = tarnel::Layer::create();
     addChild(faceLayer_, kFaceLayerZ);
     // Set now so that markers placed over face-layer sprites line up; the creation ends with the same scale.
     faceLayer_->setScale(kFaceLayerScale);
-    addSprite(faceLayer_, "P1_Body.png", {522, 249}, 4)->setScale(s);
+    addSprite(faceLayer_, "P1_Body.png", {522, 249}, 4)->setScale(rx, ry);
     dirt1_ = addSprite(faceLayer_, "P1_dirt1.png", {512, 420}, 15);
-    dirt1_->setScale(s);
+    dirt1_->setScale(rx, ry);
     dirt1_->setOpacity(200);
     dirt2_ = addSprite(faceLayer_, "P1_dirt2.png", {520, 420}, 15);
-    dirt2_->setScale(s);
+    dirt2_->setScale(rx, ry);
     noseDirt_ = addSprite(faceLayer_, "P1_Nose_Dirt.png", {512, 390}, 15);
-    noseDirt_->setScale(s);
+    noseDirt_->setScale(rx, ry);
 
-    addSprite(this, "Char_Lips_Default.png", {519, 315}, 25)->setScale(s);
+    addSprite(this, "Char_Lips_Default.png", {519, 315}, 25)->setScale(rx, ry);
     blueMask_ = addSprite(this, "P1_Mask_1.png", {528, 420}, 15);
     blueMask_->setOpacity(0);
     pinkMask_ = addSprite(this, "P1_Mask_2.png", {523, 420}, 14);
@@ -47,13 +49,15 @@ void SpaView::buildFace() {
 
 void SpaView::buildEyes() {
     const float s = design::s();
+    const float rx = design::rx();
+    const float ry = design::ry();
     const struct {
         const char* white;
         Vec2 at;
-    } eyes[2] = {{"Eye_White_Part_Left.png", {432, 488}}, {"Eye_White_Part_Right.png", {598, 488}}};
+    } eyes[2] = {{"Eye_White_Part_Left.png", {430, 490}}, {"Eye_White_Part_Right.png", {596, 490}}};
     for (const auto& eye : eyes) {
-        addSprite(faceLayer_, eye.white, inFaceLayer(eye.at), 3)->setScale(s);
-        addSprite(faceLayer_, "Eye_ball_Default.png", inFaceLayer(eye.at), 3)->setScale(s);
+        addSprite(faceLayer_, eye.white, inFaceLayer(eye.at), 3)->setScale(rx, ry);
+        addSprite(faceLayer_, "Eye_ball_Default.png", inFaceLayer(eye.at), 3)->setScale(rx, ry);
     }
     const char* browPictures[2] = {"P1_Eye_Brow_Left.png", "P1_Eye_Brow_Right.png"};
     const Vec2 browAt[2] = {{443, 537}, {600, 537}};
@@ -64,10 +68,10 @@ void SpaView::buildEyes() {
         brows_[i]->setScale(0.95f * s);
         brows_[i]->setOpacity(150);
         lashes_[i] = addSprite(this, lashPictures[i], lashAt[i], 100);
-        lashes_[i]->setScale(s);
+        lashes_[i]->setScale(rx, ry);
         lashes_[i]->setOpacity(150);
     }
     closedEyes_ = addSprite(this, "Eye_Animation.png", {520, 490}, 101);
-    closedEyes_->setScale(s);
+    closedEyes_->setScale(rx, ry);
     closedEyes_->setVisible(false);
 }
