@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include "Generator.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +32,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const assetgen::GeneratorReport report = assetgen::generateAssets(options);
+    // Cairo and fontconfig keep caches for the process; give them back so leak checks stay meaningful.
+    cairo_debug_reset_static_data();
+    FcFini();
     for (const std::string& error : report.errors) std::fprintf(stderr, "belvaro-assetgen: %s\n", error.c_str());
     if (!report.ok) return 1;
     std::printf("%s (list: %s/placeholders.txt)\n", report.summary().c_str(), options.output.c_str());
