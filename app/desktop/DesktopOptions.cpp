@@ -1,49 +1,19 @@
 #include "app/desktop/DesktopOptions.h"
 
-#include <charconv>
-#include <optional>
 #include <string_view>
 
-#include "tarnel/render/Image.h"
+#include "app/headless/CommandLine.h"
 
 namespace desktop {
-namespace {
-
-std::optional<int> wholeNumber(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-bool parseWindow(std::string_view text, DesktopOptions& options) {
-    const size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    const auto width = wholeNumber(text.substr(0, x));
-    const auto height = wholeNumber(text.substr(x + 1));
-    if (!width || !height) return false;
-    if (*width < 1 || *height < 1 || *width > tarnel::kMaxImageSide || *height > tarnel::kMaxImageSide) return false;
-    options.windowWidth = *width;
-    options.windowHeight = *height;
-    return true;
-}
-
-}  // namespace
 
 DesktopOptionsResult parseDesktopOptions(std::span<const char* const> args, DesktopOptions defaults) {
     DesktopOptionsResult result{std::move(defaults), {}};
     DesktopOptions& options = result.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i] ? args[i] : "";
-        std::string_view name = arg;
-        std::optional<std::string_view> inlineValue;
-        if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
-            name = arg.substr(0, equals);
-            inlineValue = arg.substr(equals + 1);
-        }
-
+    headless::CommandLine line(args);
+    while (line.next()) {
+        const std::string_view name = line.name();
         if (name == "--help" || name == "-h" || name == "--events") {
-            if (inlineValue) {
+            if (line.hasInlineValue()) {
                 result.error = std::string(name) + " takes no value";
                 return result;
             }
@@ -53,26 +23,23 @@ DesktopOptionsResult parseDesktopOptions(std::span<const char* const> args, Desk
         const bool takesValue = name == "--window" || name == "--resources" || name == "--writable" ||
                                 name == "--lang" || name == "--script";
         if (!takesValue) {
-            result.error = "unknown option \"" + std::string(arg) + "\"";
+            result.error = "unknown option \"" + std::string(line.word()) + "\"";
             return result;
         }
-        std::string_view value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size() && args[i + 1]) {
-            value = args[++i];
-        }
+        const std::string_view value = line.takeValue();
         if (value.empty()) {
             result.error = std::string(name) + " needs a value";
             return result;
         }
 
         if (name == "--window") {
-            if (!parseWindow(value, options)) {
-                result.error = "--window wants WIDTHxHEIGHT in pixels, 1 to " + std::to_string(tarnel::kMaxImageSide) +
-                               " each, not \"" + std::string(value) + "\"";
+            const auto size = headless::parseWindowSize(value);
+            if (!size) {
+                result.error = headless::windowSizeError(value);
                 return result;
             }
+            options.windowWidth = size->width;
+            options.windowHeight = size->height;
         } else if (name == "--resources") {
             options.resources = value;
         } else if (name == "--writable") {

@@ -1,56 +1,23 @@
 #include "app/headless/HeadlessOptions.h"
 
-#include <charconv>
-#include <optional>
 #include <string_view>
 
-#include "tarnel/render/Image.h"
+#include "app/headless/CommandLine.h"
 
 namespace headless {
-namespace {
-
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-bool parseWindow(std::string_view text, Options& options) {
-    const size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    auto width = wholeNumber<int>(text.substr(0, x));
-    auto height = wholeNumber<int>(text.substr(x + 1));
-    if (!width || !height) return false;
-    if (*width < 1 || *height < 1 || *width > tarnel::kMaxImageSide || *height > tarnel::kMaxImageSide) return false;
-    options.windowWidth = *width;
-    options.windowHeight = *height;
-    return true;
-}
-
-}  // namespace
 
 OptionsResult parseOptions(std::span<const char* const> args) {
     OptionsResult result;
     Options& options = result.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i] ? args[i] : "";
-        std::string_view name = arg;
-        std::optional<std::string_view> inlineValue;
-        if (arg.starts_with("--")) {
-            if (auto equals = arg.find('='); equals != std::string_view::npos) {
-                name = arg.substr(0, equals);
-                inlineValue = arg.substr(equals + 1);
-            }
-        }
-
+    CommandLine line(args);
+    while (line.next()) {
+        const std::string_view name = line.name();
         if (name == "--help" || name == "-h") {
             options.help = true;
             continue;
         }
         if (name == "--events") {
-            if (inlineValue) {
+            if (line.hasInlineValue()) {
                 result.error = "--events takes no value";
                 return result;
             }
@@ -61,29 +28,23 @@ OptionsResult parseOptions(std::span<const char* const> args) {
         const bool takesValue = name == "--window" || name == "--resources" || name == "--writable" ||
                                 name == "--lang" || name == "--seed" || name == "--script";
         if (!takesValue) {
-            result.error = "unknown option \"" + std::string(arg) + "\"";
+            result.error = "unknown option \"" + std::string(line.word()) + "\"";
             return result;
         }
-        std::string_view value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size() && args[i + 1]) {
-            value = args[++i];
-        } else {
-            result.error = std::string(name) + " needs a value";
-            return result;
-        }
+        const std::string_view value = line.takeValue();
         if (value.empty()) {
             result.error = std::string(name) + " needs a value";
             return result;
         }
 
         if (name == "--window") {
-            if (!parseWindow(value, options)) {
-                result.error = "--window wants WIDTHxHEIGHT in pixels, 1 to " + std::to_string(tarnel::kMaxImageSide) +
-                               " each, not \"" + std::string(value) + "\"";
+            const auto size = parseWindowSize(value);
+            if (!size) {
+                result.error = windowSizeError(value);
                 return result;
             }
+            options.windowWidth = size->width;
+            options.windowHeight = size->height;
         } else if (name == "--seed") {
             auto seed = wholeNumber<uint64_t>(value);
             if (!seed) {
