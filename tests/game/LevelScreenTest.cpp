@@ -8,6 +8,7 @@
 #include "MenuScreenTest.h"
 #include "ParticleSetup.h"
 #include "PlaceholderStage.h"
+#include "SpaView.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/platform/UserDefault.h"
 #include "tarnel/scene/MenuItem.h"
@@ -176,6 +177,11 @@ TEST_F(LevelScreen, RoomTable) {
         // The Back key stays off though its timer came due.
         EXPECT_FALSE(level->isKeypadEnabled());
         stepFrames(2);
+        if (c.stage == 2) {  // the spa is built: its own stage opens
+            EXPECT_NE(runningLayer<SpaView>(), nullptr);
+            EXPECT_EQ(Running_View, 2);
+            continue;
+        }
         auto* stage = runningLayer<PlaceholderStage>();
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->getStageNumber(), c.stage);
@@ -191,7 +197,7 @@ TEST_F(LevelScreen, ASecondTapOnABouncingRoomFallsThrough) {
     EXPECT_EQ(played(Level_Screen::kRoomSound), 1u);
     stepFrames(62);
     EXPECT_EQ(tracesStartingWith("scene "),
-              (std::vector<std::string>{"scene Level_Screen", "scene IrisTransition", "scene PlaceholderStage"}));
+              (std::vector<std::string>{"scene Level_Screen", "scene IrisTransition", "scene SpaView"}));
     EXPECT_EQ(Running_View, 2);
 }
 

@@ -12,6 +12,7 @@
 #include "IrisTransition.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
+#include "SpaView.h"
 #include "StageChain.h"
 #include "tarnel/render/ImageCodec.h"
 #include "tarnel/scene/Menu.h"
@@ -326,6 +327,11 @@ TEST_P(SettingChain, ArrowOpensTheNeighbourStageThroughAHalfSecondIris) {
     EXPECT_FLOAT_EQ(iris->getDuration(), 0.5f);
     stepFrames(30);
     EXPECT_FALSE(stageTimerRan);
+    if (c.to == 2) {  // the spa is built: its own stage stands in the chain
+        EXPECT_NE(dynamic_cast<SpaView*>(director().getRunningScene()->getChildren().front()), nullptr);
+        EXPECT_EQ(Running_View, 2);
+        return;
+    }
     ASSERT_NE(runningStage(), nullptr);
     EXPECT_EQ(runningStage()->getStageNumber(), c.to);
     EXPECT_EQ(Running_View, c.to);
