@@ -176,6 +176,7 @@ protected:
     void SetUp() override { FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES}); }
     void TearDown() override {
         TextureCache::instance().removeAllTextures();
+        AutoreleasePool::instance().clear();  // no frame ran to drain it
         FileUtils::instance().reset();
     }
 };

@@ -40,6 +40,9 @@ if [[ -z "$display" ]]; then
   exit 1
 fi
 
+# X11, D-Bus and the GL driver keep allocations for the life of the process; a sanitizer build's
+# leak report would be about them, not the game (the game's own leaks are checked by the unit tests).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
   timeout 90 "$binary" --events --window 1136x640 --writable "$work/data" --script "$script" \
   >"$work/events.txt" 2>"$work/log.txt"
