@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ButtonPress.h"
 #include "GameState.h"
 #include "IrisTransition.h"
 #include "LanguageSelection.h"
@@ -29,15 +30,13 @@ constexpr float kCutterDelay = 4.0f;
 constexpr Vec2 kHome{48, 701};
 constexpr Vec2 kLanguage{148, 701};
 
-Action* press() {
-    const float s = design::s();
-    return Sequence::create({ScaleTo::create(0.1f, 1.3f * s), ScaleTo::create(0.1f, 1.1f * s)});
-}
+// The corner buttons grow back to 1.2 s between their calls for attention.
+constexpr float kCornerGrown = 1.2f;
 
-Action* cornerPulse(float wait) {
-    const float s = design::s();
-    return RepeatForever::create(
-        Sequence::create({DelayTime::create(wait), ScaleTo::create(0.2f, s), ScaleTo::create(0.3f, 1.2f * s)}));
+// A pressed corner button peaks at 1.3 s and rests at 1.1 s.
+Action* press() {
+    const float rest = 1.1f * design::s();
+    return buttonPress(0.1f, 1.3f, rest, rest);
 }
 
 bool hit(const Sprite* sprite, Vec2 point) { return sprite && sprite->boundingBox().containsPoint(point); }
@@ -102,9 +101,9 @@ bool Level_Screen::init() {
 
 void Level_Screen::buildButtons() {
     homeButton_ = addSprite("perivios.png", kHome, 0);
-    homeButton_->runAction(cornerPulse(3));
+    homeButton_->runAction(cornerPulse(3, kCornerGrown));
     languageButton_ = addSprite("Level Multi.png", kLanguage, 0);
-    languageButton_->runAction(cornerPulse(2));
+    languageButton_->runAction(cornerPulse(2, kCornerGrown));
 }
 
 // --- Scheduled callbacks ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ButtonPress.h"
 #include "GameState.h"
 #include "IrisTransition.h"
 #include "Language.h"
@@ -55,17 +56,9 @@ Vec2 cornerPlace(float designX, float designY) {
     return Vec2(designX * design::rx() - static_cast<float>(I5_Height), designY * design::ry());
 }
 
-// wait, shrink to s, grow back to 1.3 s: the corner buttons' call for attention.
-Action* cornerPulse(float wait) {
-    const float s = design::s();
-    return RepeatForever::create(
-        Sequence::create({DelayTime::create(wait), ScaleTo::create(0.2f, s), ScaleTo::create(0.3f, 1.3f * s)}));
-}
-
-Action* press(float peak, float restX, float restY) {
-    const float s = design::s();
-    return Sequence::create({ScaleTo::create(0.1f, peak * s), ScaleTo::create(0.1f, restX, restY)});
-}
+// The corner buttons grow back to 1.3 s between their calls for attention.
+constexpr float kCornerGrown = 1.3f;
+constexpr float kPressStep = 0.1f;
 
 bool hit(const Sprite* sprite, Vec2 point) { return sprite && sprite->boundingBox().containsPoint(point); }
 
@@ -146,14 +139,14 @@ void MainScreen::buildButtons() {
     voiceButton_->setPosition(cornerPlace(kVoiceX, 721));
     voiceButton_->setScale(rx, ry);
     addChild(voiceButton_, 0);
-    voiceButton_->runAction(cornerPulse(3));
+    voiceButton_->runAction(cornerPulse(3, kCornerGrown));
     if (sound_flag == 0) voiceButton_->setTexture("vocal-off-button.png");
 
     languageButton_ = Sprite::create("muilty-button.png");
     languageButton_->setPosition(cornerPlace(kLanguageX, 721));
     languageButton_->setScale(rx, ry);
     addChild(languageButton_, 0);
-    languageButton_->runAction(cornerPulse(3));
+    languageButton_->runAction(cornerPulse(3, kCornerGrown));
 }
 
 void MainScreen::buildTitle() {
@@ -259,7 +252,7 @@ void MainScreen::onTouchesEnded(const std::vector<Touch*>& touches) {
 }
 
 void MainScreen::openLanguagePopup() {
-    languageButton_->runAction(press(1.4f, 1.2f * design::s(), 1.2f * design::s()));
+    languageButton_->runAction(buttonPress(kPressStep, 1.4f, 1.2f * design::s(), 1.2f * design::s()));
     isOpenMultiLanguage = true;
     audio()->playEffect(kClickSound, false);
     Multi = LanguageSelection::create();
@@ -279,7 +272,7 @@ void MainScreen::playTitleVoice() {
 // The volume changes between the two clicks: exactly one of them is heard.
 void MainScreen::toggleVoice() {
     audio()->playEffect(kClickSound, false);
-    voiceButton_->runAction(press(1.4f, 1.2f * design::s(), 1.2f * design::s()));
+    voiceButton_->runAction(buttonPress(kPressStep, 1.4f, 1.2f * design::s(), 1.2f * design::s()));
     if (sound_flag == 0) {
         sound_flag = 1;
         audio()->setEffectsVolume(1.0f);
@@ -293,7 +286,7 @@ void MainScreen::toggleVoice() {
 }
 
 void MainScreen::toggleMusic() {
-    soundButton_->runAction(press(1.3f, 1.1f * design::s(), 1.1f * design::s()));
+    soundButton_->runAction(buttonPress(kPressStep, 1.3f, 1.1f * design::s(), 1.1f * design::s()));
     audio()->playEffect(kClickSound, false);
     if (sound_flag_bg == 0) {
         audio()->setBackgroundMusicVolume(1.0f);
@@ -310,7 +303,7 @@ void MainScreen::toggleMusic() {
 void MainScreen::play() {
     audio()->playEffect(kPlaySound, false);
     if (playPratrticle) playPratrticle->ResetParticle(false, playButton_->getPosition(), 0);
-    playButton_->runAction(press(1.3f, design::rx(), design::ry()));
+    playButton_->runAction(buttonPress(kPressStep, 1.3f, design::rx(), design::ry()));
     if (auto* iris = IrisTransition::create(kIrisSeconds, Level_Screen::scene())) {
         Director::instance().replaceScene(iris);
     }

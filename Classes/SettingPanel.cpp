@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ButtonPress.h"
 #include "GameState.h"
 #include "IrisTransition.h"
 #include "LongRepeat.h"
@@ -234,10 +235,7 @@ void SettingPanel::fun_settingTouchOff(float) {
 
 void SettingPanel::runPress(tarnel::Node* item, float half) {
     const float s = design::s();
-    item->runAction(tarnel::Sequence::create({
-        tarnel::ScaleTo::create(half, kPressScale * s),
-        tarnel::ScaleTo::create(half, s),
-    }));
+    item->runAction(buttonPress(half, kPressScale, s, s));
 }
 
 // The click goes out at the volume in force before the switch: turning effects off is heard,
