@@ -13,13 +13,7 @@
 namespace tarnel {
 namespace {
 
-Texture2D* solidTexture(int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    return Texture2D::createWithImage(std::move(image));
-}
+using test::whiteTexture;
 
 class ActionIntervalTest : public test::EngineTest {
 protected:
@@ -162,7 +156,7 @@ TEST_F(ActionIntervalTest, InstantActionsChangeTheNode) {
 }
 
 TEST_F(ActionIntervalTest, FlipsASpriteAndLeavesPlainNodesAlone) {
-    Sprite* sprite = Sprite::createWithTexture(solidTexture(4, 4));
+    Sprite* sprite = Sprite::createWithTexture(whiteTexture(4, 4));
     root->addChild(sprite);
     sprite->runAction(Sequence::create(FlipX::create(true), FlipY::create(true)));
     stepFrames(1);
@@ -178,8 +172,8 @@ TEST_F(ActionIntervalTest, FlipsASpriteAndLeavesPlainNodesAlone) {
 }
 
 TEST_F(ActionIntervalTest, AnimateShowsEachFrameForItsDelayAndCanRestore) {
-    Texture2D* original = solidTexture(2, 2);
-    std::vector<Texture2D*> frames = {solidTexture(3, 3), solidTexture(4, 4), solidTexture(5, 5)};
+    Texture2D* original = whiteTexture(2, 2);
+    std::vector<Texture2D*> frames = {whiteTexture(3, 3), whiteTexture(4, 4), whiteTexture(5, 5)};
     Sprite* sprite = Sprite::createWithTexture(original);
     root->addChild(sprite);
     Animation* animation = Animation::create(
@@ -206,7 +200,7 @@ TEST_F(ActionIntervalTest, AnimateShowsEachFrameForItsDelayAndCanRestore) {
 }
 
 TEST_F(ActionIntervalTest, AnimateOnAPlainNodeOnlyWaits) {
-    Animation* animation = Animation::create({AnimationFrame{solidTexture(2, 2)}}, 0.5f);
+    Animation* animation = Animation::create({AnimationFrame{whiteTexture(2, 2)}}, 0.5f);
     node->runAction(Animate::create(animation));
     EXPECT_TRUE(hasLogContaining("cannot show animation frames"));
     stepFrames(29);

@@ -22,18 +22,12 @@ using tarnel::test::EngineTest;
 
 namespace {
 
-Texture2D* solidTexture(int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    return Texture2D::createWithImage(std::move(image));
-}
+using tarnel::test::whiteTexture;
 
 // A 40 x 20 item with a distinct selected picture.
 MenuItemSprite* makeItem(std::vector<std::string>& fired, const std::string& name) {
-    auto* item = MenuItemSprite::create(Sprite::createWithTexture(solidTexture(40, 20)),
-                                        Sprite::createWithTexture(solidTexture(40, 20)),
+    auto* item = MenuItemSprite::create(Sprite::createWithTexture(whiteTexture(40, 20)),
+                                        Sprite::createWithTexture(whiteTexture(40, 20)),
                                         [&fired, name](Ref*) { fired.push_back(name); });
     item->setName(name);
     return item;
@@ -241,7 +235,7 @@ TEST_F(MenuTest, OpacityIsPassedOnToItemsAndTheirPictures) {
 }
 
 TEST_F(MenuTest, ReplacedNormalPictureResizesTheItem) {
-    itemA->setNormalTexture(solidTexture(80, 30));
+    itemA->setNormalTexture(whiteTexture(80, 30));
     EXPECT_EQ(itemA->getContentSize(), Size(80, 30));
     itemA->setNormalSprite(nullptr);
     EXPECT_EQ(itemA->getContentSize(), Size(0, 0));

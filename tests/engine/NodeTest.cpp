@@ -39,28 +39,7 @@ private:
     std::vector<std::string>* journal_ = nullptr;
 };
 
-// Keeps every quad it is given.
-class RecordingRenderer : public Renderer {
-public:
-    struct Submission {
-        ShaderKind shader;
-        BlendFunc blend;
-        Quad quad;
-    };
-    void beginFrame(Size, Size, Color4F) override { submissions.clear(); }
-    void endFrame() override {}
-    void submitQuads(Texture2D*, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
-        for (const Quad& q : quads) submissions.push_back({shader, blend, q});
-    }
-    void setColorMask(ColorMask) override {}
-    void pushTarget(RenderTarget*) override {}
-    void popTarget() override {}
-    void clear(Color4F) override {}
-    int drawCallsLastFrame() const override { return 0; }
-    bool producesPixels() const override { return false; }
-
-    std::vector<Submission> submissions;
-};
+using tarnel::test::QuadRecorder;
 
 void expectRectNear(const Rect& actual, const Rect& expected) {
     constexpr float kTolerance = 1e-3f;
@@ -260,18 +239,19 @@ TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {
 }
 
 TEST_F(NodeTest, LayerColorDrawsOneWindowQuadWithPremultipliedColour) {
-    RecordingRenderer renderer;
+    QuadRecorder renderer;
     setCurrentRenderer(&renderer);
     runSceneWith(LayerColor::create(Color4B{255, 128, 0, 128}));
     stepFrames(1);
     setCurrentRenderer(nullptr);
 
-    ASSERT_EQ(renderer.submissions.size(), 1u);
-    const auto& s = renderer.submissions.front();
-    EXPECT_EQ(s.shader, ShaderKind::ColorOnly);
-    EXPECT_EQ(s.quad.bl.color, (Color4B{128, 64, 0, 128}));
-    EXPECT_EQ(Vec2(s.quad.bl.x, s.quad.bl.y), Vec2(0, 0));
-    EXPECT_EQ(Vec2(s.quad.tr.x, s.quad.tr.y), Vec2(568, 320));
+    ASSERT_EQ(renderer.allQuads().size(), 1u);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    EXPECT_EQ(renderer.batches[0].shader, ShaderKind::ColorOnly);
+    const Quad& quad = renderer.batches[0].quads[0];
+    EXPECT_EQ(quad.bl.color, (Color4B{128, 64, 0, 128}));
+    EXPECT_EQ(Vec2(quad.bl.x, quad.bl.y), Vec2(0, 0));
+    EXPECT_EQ(Vec2(quad.tr.x, quad.tr.y), Vec2(568, 320));
 }
 
 namespace nested {

@@ -273,29 +273,7 @@ TEST_F(ParticleEmitterTest, SeededVariancesRepeatAndStayInRange) {
 
 // --- The node ---------------------------------------------------------------------------------
 
-// Keeps what was submitted, one entry per submitQuads call.
-class QuadRecorder final : public Renderer {
-public:
-    struct Batch {
-        Texture2D* texture = nullptr;
-        BlendFunc blend;
-        ShaderKind shader = ShaderKind::TextureColor;
-        std::vector<Quad> quads;
-    };
-    std::vector<Batch> batches;
-
-    void beginFrame(Size, Size, Color4F) override {}
-    void endFrame() override {}
-    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
-        batches.push_back({texture, blend, shader, {quads.begin(), quads.end()}});
-    }
-    void setColorMask(ColorMask) override {}
-    void pushTarget(RenderTarget*) override {}
-    void popTarget() override {}
-    void clear(Color4F) override {}
-    int drawCallsLastFrame() const override { return 0; }
-    bool producesPixels() const override { return false; }
-};
+using test::QuadRecorder;
 
 Vec2 centreOf(const Quad& quad) { return Vec2((quad.bl.x + quad.tr.x) / 2, (quad.bl.y + quad.tr.y) / 2); }
 

@@ -15,31 +15,10 @@ using tarnel::test::EngineTest;
 
 namespace {
 
-class QuadRecorder final : public Renderer {
-public:
-    void beginFrame(Size, Size, Color4F) override {}
-    void endFrame() override {}
-    void submitQuads(Texture2D*, BlendFunc, ShaderKind, std::span<const Quad> q) override {
-        quads.insert(quads.end(), q.begin(), q.end());
-        ++calls;
-    }
-    void setColorMask(ColorMask) override {}
-    void pushTarget(RenderTarget*) override {}
-    void popTarget() override {}
-    void clear(Color4F) override {}
-    int drawCallsLastFrame() const override { return calls; }
-    bool producesPixels() const override { return false; }
-
-    std::vector<Quad> quads;
-    int calls = 0;
-};
+using tarnel::test::QuadRecorder;
 
 ProgressTimer* barOf(int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    return ProgressTimer::create(Sprite::createWithTexture(Texture2D::createWithImage(std::move(image))));
+    return ProgressTimer::create(Sprite::createWithTexture(tarnel::test::whiteTexture(width, height)));
 }
 
 struct BarCase {
@@ -89,13 +68,14 @@ TEST_F(ProgressTimerTest, DrawsTheVisiblePartWithItsOwnColour) {
 
     QuadRecorder empty;
     bar->visit(empty, AffineTransform::identity());
-    EXPECT_EQ(empty.calls, 0);  // 0 % by default
+    EXPECT_TRUE(empty.batches.empty());  // 0 % by default
 
     bar->setPercentage(25);
     QuadRecorder recorder;
     bar->visit(recorder, AffineTransform::identity());
-    ASSERT_EQ(recorder.quads.size(), 1u);
-    const Quad& q = recorder.quads[0];
+    const std::vector<Quad> quads = recorder.allQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    const Quad& q = quads[0];
     EXPECT_EQ(Vec2(q.bl.x, q.bl.y), Vec2(0, 0));
     EXPECT_EQ(Vec2(q.tr.x, q.tr.y), Vec2(5, 10));
     EXPECT_EQ(Vec2(q.bl.u, q.bl.v), Vec2(0, 1));
@@ -128,7 +108,7 @@ TEST_P(ProgressRadialTest, SweepsClockwiseFromStraightUp) {
 
     QuadRecorder recorder;
     dial->visit(recorder, AffineTransform::identity());
-    EXPECT_EQ(recorder.quads.size(), c.outline.empty() ? 0 : c.outline.size() - 1);  // one triangle per edge
+    EXPECT_EQ(recorder.allQuads().size(), c.outline.empty() ? 0 : c.outline.size() - 1);  // one triangle per edge
 }
 
 INSTANTIATE_TEST_SUITE_P(

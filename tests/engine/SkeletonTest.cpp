@@ -327,26 +327,7 @@ TEST(SkeletonPose, AttachmentCornersFollowTheBone) {
 
 // --- The node ---------------------------------------------------------------------------------
 
-class QuadRecorder final : public Renderer {
-public:
-    struct Batch {
-        Texture2D* texture = nullptr;
-        std::vector<Quad> quads;
-    };
-    std::vector<Batch> batches;
-
-    void beginFrame(Size, Size, Color4F) override {}
-    void endFrame() override {}
-    void submitQuads(Texture2D* texture, BlendFunc, ShaderKind, std::span<const Quad> quads) override {
-        batches.push_back({texture, {quads.begin(), quads.end()}});
-    }
-    void setColorMask(ColorMask) override {}
-    void pushTarget(RenderTarget*) override {}
-    void popTarget() override {}
-    void clear(Color4F) override {}
-    int drawCallsLastFrame() const override { return 0; }
-    bool producesPixels() const override { return false; }
-};
+using test::QuadRecorder;
 
 class SkeletonAnimationTest : public test::EngineTest {
 protected:

@@ -20,36 +20,8 @@ using tarnel::test::EngineTest;
 
 namespace {
 
-// Keeps what nodes submit, one entry per submitQuads call.
-class QuadRecorder final : public Renderer {
-public:
-    struct Call {
-        Texture2D* texture = nullptr;
-        BlendFunc blend;
-        std::vector<Quad> quads;
-    };
-    void beginFrame(Size, Size, Color4F) override {}
-    void endFrame() override {}
-    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind, std::span<const Quad> quads) override {
-        calls.push_back({texture, blend, {quads.begin(), quads.end()}});
-    }
-    void setColorMask(ColorMask) override {}
-    void pushTarget(RenderTarget*) override {}
-    void popTarget() override {}
-    void clear(Color4F) override {}
-    int drawCallsLastFrame() const override { return static_cast<int>(calls.size()); }
-    bool producesPixels() const override { return false; }
-
-    std::vector<Call> calls;
-};
-
-Image solidImage(int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
-    return image;
-}
+using tarnel::test::QuadRecorder;
+using tarnel::test::whiteImage;
 
 class SpriteTest : public EngineTest {
 protected:
@@ -74,7 +46,7 @@ protected:
 
     void writePng(const std::string& name, int width, int height) {
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(encodePng(solidImage(width, height), bytes));
+        ASSERT_TRUE(encodePng(whiteImage(width, height), bytes));
         std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                               static_cast<std::streamsize>(bytes.size()));
     }
@@ -98,7 +70,7 @@ TEST_F(SpriteTest, MissingPictureGivesAnEmptySpriteAndOneLogLine) {
     EXPECT_EQ(logLinesNaming("no_such_hat.png"), 1u);
 
     sprite->visit(recorder, AffineTransform::identity());
-    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_TRUE(recorder.batches.empty());
 }
 
 TEST_F(SpriteTest, SettingATextureShowsTheWholeNewPicture) {
@@ -110,8 +82,8 @@ TEST_F(SpriteTest, SettingATextureShowsTheWholeNewPicture) {
     EXPECT_EQ(sprite->getContentSize(), Size(16, 8));
     EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 16, 8));
     sprite->visit(recorder, AffineTransform::identity());
-    ASSERT_EQ(recorder.calls.size(), 1u);
-    const Quad& q = recorder.calls[0].quads.at(0);
+    ASSERT_EQ(recorder.batches.size(), 1u);
+    const Quad& q = recorder.batches[0].quads.at(0);
     EXPECT_EQ(Vec2(q.bl.u, q.bl.v), Vec2(0, 1));
     EXPECT_EQ(Vec2(q.tr.u, q.tr.v), Vec2(1, 0));
 
@@ -125,17 +97,17 @@ TEST_F(SpriteTest, DrawsOneQuadInWorldSpaceWithItsOwnOpacityAndTint) {
     parent->setPosition(Vec2(10, 20));
     parent->setScale(2);
     parent->setOpacity(40);  // not passed on
-    Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(solidImage(10, 10)));
+    Sprite* sprite = Sprite::createWithTexture(tarnel::test::whiteTexture(10, 10));
     sprite->setPosition(Vec2(100, 50));
     sprite->setOpacity(128);
     sprite->setColor(Color3B{255, 0, 0});
     parent->addChild(sprite);
 
     parent->visit(recorder, AffineTransform::identity());
-    ASSERT_EQ(recorder.calls.size(), 1u);
-    EXPECT_EQ(recorder.calls[0].blend, BlendFunc::premultiplied());
-    ASSERT_EQ(recorder.calls[0].quads.size(), 1u);
-    const Quad& q = recorder.calls[0].quads[0];
+    ASSERT_EQ(recorder.batches.size(), 1u);
+    EXPECT_EQ(recorder.batches[0].blend, BlendFunc::premultiplied());
+    ASSERT_EQ(recorder.batches[0].quads.size(), 1u);
+    const Quad& q = recorder.batches[0].quads[0];
     // Centre (100, 50) in the parent, 10 x 10, parent scaled 2 from (10, 20).
     EXPECT_EQ(Vec2(q.bl.x, q.bl.y), Vec2(200, 110));
     EXPECT_EQ(Vec2(q.tr.x, q.tr.y), Vec2(220, 130));
@@ -150,7 +122,7 @@ struct FlipCase {
 class SpriteFlipTest : public SpriteTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(SpriteFlipTest, FlipsMirrorTextureCoordinates) {
-    Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(solidImage(20, 10)), Rect(10, 0, 10, 10));
+    Sprite* sprite = Sprite::createWithTexture(tarnel::test::whiteTexture(20, 10), Rect(10, 0, 10, 10));
     ASSERT_EQ(sprite->getContentSize(), Size(10, 10));
     sprite->setFlippedX(GetParam().x);
     sprite->setFlippedY(GetParam().y);
@@ -182,8 +154,8 @@ TEST_F(SpriteTest, BatchDrawsItsSpritesInOneCallInZOrder) {
 
     batch->setPosition(Vec2(5, 0));
     batch->visit(recorder, AffineTransform::identity());
-    ASSERT_EQ(recorder.calls.size(), 1u);
-    const auto& quads = recorder.calls[0].quads;
+    ASSERT_EQ(recorder.batches.size(), 1u);
+    const auto& quads = recorder.batches[0].quads;
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(quads[0].bl.x, 205);  // z -1
     EXPECT_EQ(quads[1].bl.x, 305);  // z 0

@@ -8,17 +8,24 @@
 //       stepFrames(30);
 //       EXPECT_TRUE(hasTrace("scene Layer"));
 //   }
+//
+// Also: QuadRecorder keeps what nodes submit (node->visit(recorder, AffineTransform::identity())),
+// whiteTexture(w, h) gives a node a picture of a size.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Trace.h"
 #include "tarnel/core/Director.h"
+#include "tarnel/render/Image.h"
+#include "tarnel/render/Renderer.h"
+#include "tarnel/render/Texture2D.h"
 #include "tarnel/scene/Scene.h"
 
 namespace tarnel::test {
@@ -85,5 +92,54 @@ private:
     LogSink previousLogSink_;
     TraceSink previousTraceSink_;
 };
+
+// Draws nothing and keeps what nodes submit, one batch per submitQuads call; a new frame starts empty.
+class QuadRecorder final : public Renderer {
+public:
+    struct Batch {
+        Texture2D* texture = nullptr;
+        BlendFunc blend;
+        ShaderKind shader = ShaderKind::TextureColor;
+        std::vector<Quad> quads;
+    };
+
+    void beginFrame(Size, Size, Color4F) override { batches.clear(); }
+    void endFrame() override {}
+    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
+        batches.push_back({texture, blend, shader, {quads.begin(), quads.end()}});
+    }
+    void setColorMask(ColorMask) override {}
+    void pushTarget(RenderTarget*) override {}
+    void popTarget() override {}
+    void clear(Color4F) override {}
+    int drawCallsLastFrame() const override { return static_cast<int>(batches.size()); }
+    bool producesPixels() const override { return false; }
+
+    // Every quad of every batch, in order.
+    std::vector<Quad> allQuads() const {
+        std::vector<Quad> out;
+        for (const Batch& batch : batches) out.insert(out.end(), batch.quads.begin(), batch.quads.end());
+        return out;
+    }
+    // The texture of each batch, in order.
+    std::vector<Texture2D*> textures() const {
+        std::vector<Texture2D*> out;
+        for (const Batch& batch : batches) out.push_back(batch.texture);
+        return out;
+    }
+
+    std::vector<Batch> batches;
+};
+
+// A w x h picture of opaque white.
+inline Image whiteImage(int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    return image;
+}
+
+inline Texture2D* whiteTexture(int width, int height) { return Texture2D::createWithImage(whiteImage(width, height)); }
 
 }  // namespace tarnel::test

@@ -59,29 +59,9 @@ public:
     static IncomingLayer* create() { return make(new IncomingLayer()); }
 };
 
-// Which textures were drawn, in order.
-class TextureOrder final : public Renderer {
-public:
-    void beginFrame(Size, Size, Color4F) override {}
-    void endFrame() override {}
-    void submitQuads(Texture2D* texture, BlendFunc, ShaderKind, std::span<const Quad>) override {
-        textures.push_back(texture);
-    }
-    void setColorMask(ColorMask) override {}
-    void pushTarget(RenderTarget*) override {}
-    void popTarget() override {}
-    void clear(Color4F) override {}
-    int drawCallsLastFrame() const override { return static_cast<int>(textures.size()); }
-    bool producesPixels() const override { return false; }
-    std::vector<Texture2D*> textures;
-};
+using tarnel::test::QuadRecorder;
 
-Texture2D* solidTexture() {
-    Image image;
-    image.width = image.height = 4;
-    image.rgba.assign(64, 255);
-    return Texture2D::createWithImage(std::move(image));
-}
+Texture2D* solidTexture() { return tarnel::test::whiteTexture(4, 4); }
 
 class TransitionTest : public EngineTest {
 protected:
@@ -179,16 +159,16 @@ TEST_F(TransitionTest, DrawsBothScenesInTheOrderTheSubclassAsks) {
     TransitionScene* base = TransitionScene::create(1, inScene);
     OutOnTop* flipped = OutOnTop::create(inScene);
     inScene->setVisible(true);
-    TextureOrder baseOrder, flippedOrder;
+    QuadRecorder baseOrder, flippedOrder;
     base->visit(baseOrder, AffineTransform::identity());
     flipped->visit(flippedOrder, AffineTransform::identity());
-    EXPECT_EQ(baseOrder.textures, (std::vector<Texture2D*>{outPicture, inPicture}));
-    EXPECT_EQ(flippedOrder.textures, (std::vector<Texture2D*>{inPicture, outPicture}));
+    EXPECT_EQ(baseOrder.textures(), (std::vector<Texture2D*>{outPicture, inPicture}));
+    EXPECT_EQ(flippedOrder.textures(), (std::vector<Texture2D*>{inPicture, outPicture}));
 
     base->hideOutShowIn();
-    TextureOrder shown;
+    QuadRecorder shown;
     base->visit(shown, AffineTransform::identity());
-    EXPECT_EQ(shown.textures, std::vector<Texture2D*>{inPicture});
+    EXPECT_EQ(shown.textures(), std::vector<Texture2D*>{inPicture});
 }
 
 TEST_F(TransitionTest, RefusesAMissingOrAlreadyRunningIncomingScene) {
