@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "engine/PlatformTestSupport.h"
 #include "IrisTransition.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
@@ -32,18 +33,8 @@ constexpr int kFoldFrames = 48;    // the gear, last in, is done after 0.8 s
 
 // A w x h picture of one colour as PNG bytes.
 std::string solidPng(tarnel::Color4B color, int width, int height) {
-    tarnel::Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = color.r;
-        image.rgba[i + 1] = color.g;
-        image.rgba[i + 2] = color.b;
-        image.rgba[i + 3] = color.a;
-    }
     std::vector<uint8_t> png;
-    EXPECT_TRUE(tarnel::encodePng(image, png));
+    EXPECT_TRUE(tarnel::encodePng(tarnel::testing::solidImage(width, height, color), png));
     return std::string(png.begin(), png.end());
 }
 

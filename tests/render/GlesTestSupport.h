@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "engine/PlatformTestSupport.h"
 #include "tarnel/base/Ref.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/render/Renderer.h"
@@ -24,17 +25,8 @@ namespace rendertest {
 
 // A w x h picture of one premultiplied colour.
 inline RefPtr<Texture2D> solidTexture(Color4B color, int width = 4, int height = 4) {
-    Image image;
-    image.width = width;
-    image.height = height;
+    Image image = testing::solidImage(width, height, color);
     image.premultiplied = true;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = color.r;
-        image.rgba[i + 1] = color.g;
-        image.rgba[i + 2] = color.b;
-        image.rgba[i + 3] = color.a;
-    }
     return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
 }
 
