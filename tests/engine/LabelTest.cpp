@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformTestSupport.h"
 #include "TestSupport.h"
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/scene/Label.h"
@@ -53,19 +54,17 @@ TEST_F(LabelTest, UnknownFontFallsBackToTheBundledFontWithOneLogLine) {
 }
 
 TEST_F(LabelTest, FontIsFoundInTheResourcesByName) {
-    const auto folder = std::filesystem::temp_directory_path() / ("belvaro-label-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(Label::kSystemFallbackFont, folder / "Storybook.ttf",
+    const tarnel::testing::TempDir folder;
+    std::filesystem::copy_file(Label::kSystemFallbackFont, folder.path() / "Storybook.ttf",
                                std::filesystem::copy_options::overwrite_existing);
     const auto previous = FileUtils::instance().getSearchPaths();
-    FileUtils::instance().addSearchPath(folder.string());
+    FileUtils::instance().addSearchPath(folder.str());
 
     Label* label = Label::create("Once", "Storybook", 16);
-    EXPECT_EQ(label->getFontPath(), (folder / "Storybook.ttf").string());
+    EXPECT_EQ(label->getFontPath(), (folder.path() / "Storybook.ttf").string());
     EXPECT_TRUE(logLines.empty());
 
     FileUtils::instance().setSearchPaths(previous);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LabelTest, SizeFollowsTheText) {

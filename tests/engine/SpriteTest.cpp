@@ -1,12 +1,10 @@
 // Sprites and sprite batches: missing pictures, texture swaps, the quad they hand the renderer.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "PlatformTestSupport.h"
 #include "TestSupport.h"
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/render/ImageCodec.h"
@@ -27,12 +25,8 @@ class SpriteTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("belvaro-sprite-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
         previousSearchPaths = FileUtils::instance().getSearchPaths();
-        FileUtils::instance().addSearchPath(folder.string());
+        FileUtils::instance().addSearchPath(folder.str());
         TextureCache::instance().removeAllTextures();
         writePng("small.png", 8, 4);
         writePng("wide.png", 16, 8);
@@ -40,15 +34,13 @@ protected:
     void TearDown() override {
         TextureCache::instance().removeAllTextures();
         FileUtils::instance().setSearchPaths(previousSearchPaths);
-        std::filesystem::remove_all(folder);
         EngineTest::TearDown();
     }
 
     void writePng(const std::string& name, int width, int height) {
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(encodePng(whiteImage(width, height), bytes));
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                              static_cast<std::streamsize>(bytes.size()));
+        folder.write(name, bytes);
     }
 
     size_t logLinesNaming(const std::string& name) const {
@@ -57,7 +49,7 @@ protected:
         }));
     }
 
-    std::filesystem::path folder;
+    tarnel::testing::TempDir folder;
     std::vector<std::string> previousSearchPaths;
     QuadRecorder recorder;
 };
