@@ -23,12 +23,6 @@ protected:
         if (!std::filesystem::exists(Label::kSystemFallbackFont)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     }
 
-    size_t logLinesNaming(const std::string& name) const {
-        return static_cast<size_t>(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
-            return line.find(name) != std::string::npos;
-        }));
-    }
-
     // Leftmost column holding ink in rows [top, bottom) of the label's picture, or -1.
     static int firstInkColumn(Label& label, int top, int bottom) {
         const Image* image = label.getTexture()->pixels();
@@ -44,13 +38,13 @@ protected:
 TEST_F(LabelTest, UnknownFontFallsBackToTheBundledFontWithOneLogLine) {
     Label* label = Label::create("Hello", "No Such Font", 20);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(logLinesNaming("No Such Font"), 1u);
+    EXPECT_EQ(logLinesContaining("No Such Font"), 1u);
     EXPECT_EQ(std::filesystem::path(label->getFontPath()).filename(), "DejaVuSans.ttf");
     ASSERT_NE(label->getTexture(), nullptr);
     EXPECT_GT(label->getContentSize().width, 0);
 
     label->setString("Hello again");  // the font is not looked up again
-    EXPECT_EQ(logLinesNaming("No Such Font"), 1u);
+    EXPECT_EQ(logLinesContaining("No Such Font"), 1u);
 }
 
 TEST_F(LabelTest, FontIsFoundInTheResourcesByName) {

@@ -43,12 +43,6 @@ protected:
         folder.write(name, bytes);
     }
 
-    size_t logLinesNaming(const std::string& name) const {
-        return static_cast<size_t>(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
-            return line.find(name) != std::string::npos;
-        }));
-    }
-
     tarnel::testing::TempDir folder;
     std::vector<std::string> previousSearchPaths;
     QuadRecorder recorder;
@@ -59,7 +53,7 @@ TEST_F(SpriteTest, MissingPictureGivesAnEmptySpriteAndOneLogLine) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
-    EXPECT_EQ(logLinesNaming("no_such_hat.png"), 1u);
+    EXPECT_EQ(logLinesContaining("no_such_hat.png"), 1u);
 
     sprite->visit(recorder, AffineTransform::identity());
     EXPECT_TRUE(recorder.batches.empty());

@@ -77,6 +77,11 @@ protected:
         return std::any_of(logLines.begin(), logLines.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
+    size_t logLinesContaining(const std::string& text) const {
+        return static_cast<size_t>(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
     std::vector<std::string> tracesStartingWith(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const std::string& line : traceLines) {
