@@ -78,6 +78,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!updating_) compact();
 }
 
+void ActionManager::stopDetached(const std::vector<Action*>& removed) {
+    needsCompaction_ = true;
+    for (Action* action : removed) {
+        action->stop();
+        action->release();
+    }
+    if (!updating_) compact();
+}
+
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
@@ -86,12 +95,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Slot& slot : entry->actions) {
         if (slot.action) removed.push_back(std::exchange(slot.action, nullptr));
     }
-    needsCompaction_ = true;
-    for (Action* action : removed) {
-        action->stop();
-        action->release();
-    }
-    if (!updating_) compact();
+    stopDetached(removed);
 }
 
 void ActionManager::removeAllActions() {
@@ -101,12 +105,7 @@ void ActionManager::removeAllActions() {
             if (slot.action) removed.push_back(std::exchange(slot.action, nullptr));
         }
     }
-    needsCompaction_ = true;
-    for (Action* action : removed) {
-        action->stop();
-        action->release();
-    }
-    if (!updating_) compact();
+    stopDetached(removed);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

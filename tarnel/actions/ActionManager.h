@@ -54,6 +54,9 @@ private:
     const Entry* find(const Node* target) const;
     // Takes `action` out of its slot, stops it and drops the manager's reference.
     void removeSlot(Slot& slot);
+    // Stops and drops actions already taken out of their slots (all are detached first,
+    // as a stop() may add actions again).
+    void stopDetached(const std::vector<Action*>& removed);
     // Drops removed slots and entries left without actions (deferred while updating).
     void compact();
 
