@@ -32,6 +32,7 @@ constexpr int kWarmupFrames = 5;
 struct Result {
     double medianMs = 0;
     int drawCalls = 0;
+    size_t quads = 0;
 };
 Result g_ours, g_sdl, g_fill;
 
@@ -102,6 +103,7 @@ void BM_GlesRendererFrame(benchmark::State& state) {
         ours->finishFrame();
     });
     g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
+    g_ours.quads = ours->renderer->quadsLastFrame();
     state.counters["draw_calls"] = g_ours.drawCalls;
 }
 
@@ -121,12 +123,15 @@ void BM_FillLimit(benchmark::State& state) {
         quads.push_back(quadFor(s));
     }
     const tarnel::Size view(kWidth, kHeight);
+    // Every covered pixel shaded: no trimming of the bubble's clear corners here.
+    ours->renderer->setShortcuts(false);
     timeFrames(state, g_fill, [&] {
         ours->renderer->beginFrame(view, view, {0, 0, 0, 1});
         ours->renderer->submitQuads(ours->textures[kBubble].get(), tarnel::BlendFunc::premultiplied(),
                                     tarnel::ShaderKind::TextureColor, quads);
         ours->finishFrame();
     });
+    ours->renderer->setShortcuts(true);
     g_fill.drawCalls = ours->renderer->drawCallsLastFrame();
     state.counters["quads"] = double(quads.size());
 }
@@ -216,8 +221,8 @@ void printSummary() {
     const double screens = coveredArea(scene()) / (double(kWidth) * kHeight);
     std::printf("\nframe %dx%d, %zu sprites covering %.2f screens\n", kWidth, kHeight, scene().size(), screens);
     if (g_ours.medianMs > 0)
-        std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8)\n", g_ours.medianMs,
-                    g_ours.drawCalls);
+        std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8), %zu quads after trimming\n",
+                    g_ours.medianMs, g_ours.drawCalls, g_ours.quads);
     if (g_sdl.medianMs > 0) std::printf("SDL2 opengles2 renderer:   median %.3f ms\n", g_sdl.medianMs);
     if (g_ours.medianMs > 0 && g_sdl.medianMs > 0)
         std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)\n", g_sdl.medianMs / g_ours.medianMs);

@@ -1,12 +1,60 @@
 #include "tarnel/render/Texture2D.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "tarnel/base/Log.h"
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/render/ImageCodec.h"
 
 namespace tarnel {
 
+namespace {
+// At most 64 x 64 cells: a few kilobytes, whatever the picture.
+constexpr int kMaxCoverageSide = 64;
+}  // namespace
+
 Texture2D::~Texture2D() = default;
+
+uint64_t Texture2D::nextContentVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+void Texture2D::scan(const Image& image) {
+    opaque_ = false;
+    coverage_ = {};
+    if (drawnOnGpu_) return;
+    const int w = image.width, h = image.height;
+    const int cell = std::max(1, (std::max(w, h) + kMaxCoverageSide - 1) / kMaxCoverageSide);
+    CoverageGrid grid;
+    grid.cell = cell;
+    grid.columns = (w + cell - 1) / cell;
+    grid.rows = (h + cell - 1) / cell;
+    grid.used.assign(static_cast<size_t>(grid.columns) * grid.rows, 0);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = image.rgba.data() + static_cast<size_t>(y) * w * 4;
+        const int row0 = std::max(y - 1, 0) / cell, row1 = std::min(y + 1, h - 1) / cell;
+        for (int x = 0; x < w; ++x, p += 4) {
+            opaque = opaque && p[3] == 255;
+            if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+            // Linear filtering reaches one texel around: the neighbours' cells show it too.
+            const int column0 = std::max(x - 1, 0) / cell, column1 = std::min(x + 1, w - 1) / cell;
+            for (int row = row0; row <= row1; ++row)
+                for (int column = column0; column <= column1; ++column)
+                    grid.used[static_cast<size_t>(row) * grid.columns + column] = 1;
+        }
+    }
+    opaque_ = opaque;
+    coverage_ = std::move(grid);
+}
+
+void Texture2D::markDrawnOnGpu() {
+    drawnOnGpu_ = true;
+    opaque_ = false;
+    coverage_ = {};
+}
 
 Texture2D* Texture2D::createWithImage(Image image, std::string sourcePath) {
     if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -19,6 +67,7 @@ Texture2D* Texture2D::createWithImage(Image image, std::string sourcePath) {
     texture->pixelsHigh_ = image.height;
     texture->reloadable_ = !sourcePath.empty();
     texture->sourcePath_ = std::move(sourcePath);
+    texture->scan(image);
     texture->image_ = std::make_unique<Image>(std::move(image));
     texture->autorelease();
     return texture;
@@ -59,9 +108,10 @@ void Texture2D::updatePixels(Image image) {
     premultiplyAlpha(image);
     pixelsWide_ = image.width;
     pixelsHigh_ = image.height;
+    scan(image);
     image_ = std::make_unique<Image>(std::move(image));
     reloadable_ = false;  // the file no longer describes what this texture shows
-    ++contentVersion;
+    contentVersion = nextContentVersion();
 }
 
 }  // namespace tarnel

@@ -6,14 +6,28 @@
 // The GPU side is opaque here: the active renderer backend owns it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/Ref.h"
 #include "tarnel/render/Image.h"
 
 namespace tarnel {
+
+// Which parts of a picture are not fully transparent, in square cells of `cell` texels, rows
+// top-down like the picture. A cell is used when a texel in it, or next to it (what linear
+// filtering reaches), has any channel above zero. `cell` 0: unknown, every part may show.
+struct CoverageGrid {
+    int cell = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint8_t> used;
+    bool known() const { return cell > 0; }
+    bool usedAt(int column, int row) const { return used[static_cast<size_t>(row) * columns + column] != 0; }
+};
 
 class Texture2D : public Ref {
 public:
@@ -35,22 +49,33 @@ public:
     // Replaces the whole picture (render textures, labels); the GPU copy is refreshed on next draw.
     void updatePixels(Image image);
 
+    // What the last scan of the pixels found; renderers use it to skip texels that cannot show.
+    // Both are cleared for good once the picture is drawn on the GPU (render targets).
+    bool isOpaque() const { return opaque_; }  // every texel has alpha 255
+    const CoverageGrid& coverage() const { return coverage_; }
+    void markDrawnOnGpu();
+
     // Backend bookkeeping: an opaque GPU name and the context generation it belongs to.
     uint32_t gpuName = 0;
     uint64_t gpuGeneration = 0;
-    uint64_t contentVersion = 1;   // bumped when the pixels change
-    uint64_t uploadedVersion = 0;  // what the GPU copy holds
+    uint64_t contentVersion = nextContentVersion();  // unique among all textures, renewed when the pixels change
+    uint64_t uploadedVersion = 0;                    // what the GPU copy holds
 
     ~Texture2D() override;
 
 private:
     Texture2D() = default;
+    static uint64_t nextContentVersion();
+    void scan(const Image& image);
 
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     std::string sourcePath_;
     std::unique_ptr<Image> image_;
     bool reloadable_ = false;  // the pixels are still what the source file holds
+    bool opaque_ = false;
+    bool drawnOnGpu_ = false;
+    CoverageGrid coverage_;
 };
 
 }  // namespace tarnel

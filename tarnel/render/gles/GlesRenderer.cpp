@@ -228,6 +228,7 @@ void GlesRenderer::resetState() {
     boundProgram_ = 0;
     boundTexture_ = 0;
     blendKnown_ = false;
+    funcKnown_ = false;
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     for (Program& program : programs_) program.projectionStamp = 0;
@@ -237,6 +238,7 @@ void GlesRenderer::resetState() {
 
 void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearColor) {
     drawCalls_ = 0;
+    quads_ = 0;
     pending_.clear();
     if (!targetStack_.empty()) {
         log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
@@ -260,6 +262,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
 void GlesRenderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    lastFrameQuads_ = quads_;
     inFrame_ = false;
     releaseUnused();
 }
@@ -286,6 +289,19 @@ void GlesRenderer::releaseUnused() {
 
 // --- Batching -----------------------------------------------------------------------------------
 
+namespace {
+// Blends that give the source itself when its alpha is one, colour and alpha alike.
+bool isNormalBlend(BlendFunc blend) {
+    return blend == BlendFunc::premultiplied() || blend == BlendFunc::straightAlpha();
+}
+
+bool allOpaque(std::span<const Quad> quads) {
+    return std::all_of(quads.begin(), quads.end(), [](const Quad& q) {
+        return (q.bl.color.a & q.br.color.a & q.tl.color.a & q.tr.color.a) == 255;
+    });
+}
+}  // namespace
+
 void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) {
     if (quads.empty()) return;
     if (!blend::isValidFactor(blend.src) || !blend::isValidFactor(blend.dst)) {
@@ -297,16 +313,44 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     if (shader == ShaderKind::ColorOnly) texture = nullptr;
     if (shader == ShaderKind::TextureColor && !texture) return;
     if (!pending_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || shader != batchShader_)) flush();
+    if (pending_.empty()) batchOpaque_ = true;
     batchTexture_ = texture;
     batchBlend_ = blend;
     batchShader_ = shader;
+    batchOpaque_ = batchOpaque_ && shortcuts_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
+                   (!texture || texture->isOpaque()) && allOpaque(quads);
+    if (!shortcuts_ || !texture || !QuadTrimmer::zeroSourceKeepsDestination(blend) || !texture->coverage().known()) {
+        append(quads);
+        return;
+    }
+    const float scale = pixelsPerPoint();
+    for (const Quad& quad : quads) {
+        trimmed_.clear();
+        if (trimmer_.trim(*texture, quad, scale, trimmed_)) {
+            append(trimmed_);
+        } else {
+            append({&quad, 1});
+        }
+    }
+}
+
+void GlesRenderer::append(std::span<const Quad> quads) {
     while (!quads.empty()) {
         const size_t room = kMaxBatchQuads - pending_.size();
         const size_t take = std::min(room, quads.size());
         pending_.insert(pending_.end(), quads.begin(), quads.begin() + static_cast<ptrdiff_t>(take));
         quads = quads.subspan(take);
-        if (pending_.size() == kMaxBatchQuads) flush();
+        if (pending_.size() == kMaxBatchQuads) {
+            const bool opaque = batchOpaque_;
+            flush();
+            batchOpaque_ = opaque;
+        }
     }
+}
+
+float GlesRenderer::pixelsPerPoint() const {
+    if (!targetStack_.empty() || designSize_.isEmpty()) return 1;
+    return static_cast<float>(viewWidth_) / designSize_.width * static_cast<float>(viewHeight_) / designSize_.height;
 }
 
 void GlesRenderer::flush() {
@@ -328,19 +372,32 @@ void GlesRenderer::flush() {
         glUniform4fv(program.projection, 1, projection_);
         program.projectionStamp = projectionStamp_;
     }
-    applyBlend(batchBlend_);
+    applyBlend(batchBlend_, batchOpaque_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(Quad)), pending_.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    quads_ += pending_.size();
     pending_.clear();
 }
 
-void GlesRenderer::applyBlend(BlendFunc blend) {
-    if (blendKnown_ && blend == appliedBlend_) return;
-    glBlendFunc(blend.src, blend.dst);
-    appliedBlend_ = blend;
-    blendKnown_ = true;
+void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {
+    // Blending that gives the source alone is left off: the rasteriser then need not read what is there.
+    const bool on = !opaque && !(blend == BlendFunc::disabled());
+    if (!blendKnown_ || on != blendOn_) {
+        if (on) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        blendOn_ = on;
+        blendKnown_ = true;
+    }
+    if (on && (!funcKnown_ || !(blend == appliedBlend_))) {
+        glBlendFunc(blend.src, blend.dst);
+        appliedBlend_ = blend;
+        funcKnown_ = true;
+    }
 }
 
 void GlesRenderer::setColorMask(ColorMask mask) {
@@ -389,6 +446,7 @@ bool GlesRenderer::ensureTarget(RenderTarget& target) {
     if (target.gpuGeneration == generation_ && target.gpuFramebuffer) return true;
     // The texture holds the last snapshot, so uploading it brings the picture back.
     if (!bindTexture(*target.getTexture())) return false;
+    target.getTexture()->markDrawnOnGpu();  // from now on its CPU pixels say nothing about its shape
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

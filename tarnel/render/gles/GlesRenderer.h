@@ -3,6 +3,8 @@
 // It draws into the framebuffer bound when a frame begins (an SDL window's, the EGL context's),
 // so any GlContextProvider works. The design size is stretched onto the whole viewport in x and y.
 // Consecutive quads that share texture, blend function and shader go out as one draw call.
+// Quads are trimmed to the texels that can show (QuadTrimmer), and a batch that covers what is
+// under it completely (opaque picture, no fade, a normal blend) is drawn with blending off.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   setCurrentRenderer(renderer.get());
@@ -26,6 +28,7 @@
 #include "tarnel/render/RenderTarget.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/QuadTrimmer.h"
 
 namespace tarnel {
 
@@ -55,6 +58,10 @@ public:
     void contextLost() override;
     void contextRecreated() override;
 
+    // Off: every quad is drawn as submitted, blending as asked (tests compare the two ways).
+    void setShortcuts(bool on) { shortcuts_ = on; }
+    // Quads sent to GL by the last finished frame, after trimming.
+    size_t quadsLastFrame() const { return lastFrameQuads_; }
     // Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
     // Changes with every context the renderer has drawn with.
@@ -81,12 +88,15 @@ private:
     // Puts the GL state this renderer relies on back in place and forgets what it had cached.
     void resetState();
     void flush();
+    void append(std::span<const Quad> quads);
+    // Area of one design point in pixels, for the current target.
+    float pixelsPerPoint() const;
     bool bindTexture(Texture2D& texture);
     bool ensureTarget(RenderTarget& target);
     // Binds the top target, or the window, with its viewport and projection.
     void applyTopOfStack();
     void setProjection(float width, float height);
-    void applyBlend(BlendFunc blend);
+    void applyBlend(BlendFunc blend, bool opaque);
     void releaseUnused();
     bool drawingDropped() const { return !ready_ || (!targetStack_.empty() && !targetStack_.back().usable); }
 
@@ -101,12 +111,18 @@ private:
     Texture2D* batchTexture_ = nullptr;
     BlendFunc batchBlend_{};
     ShaderKind batchShader_ = ShaderKind::TextureColor;
+    bool batchOpaque_ = false;  // every pending quad hides what is under it
+    bool shortcuts_ = true;
+    QuadTrimmer trimmer_;
+    std::vector<Quad> trimmed_;
 
     // GL state as last set, so unchanged state is not sent again.
     uint32_t boundProgram_ = 0;
     uint32_t boundTexture_ = 0;
     BlendFunc appliedBlend_{};
-    bool blendKnown_ = false;
+    bool blendOn_ = true;
+    bool blendKnown_ = false;  // blendOn_ is what GL has
+    bool funcKnown_ = false;   // appliedBlend_ is what GL has
     ColorMask mask_{};
     float projection_[4] = {1, 1, 0, 0};
     uint64_t projectionStamp_ = 1;
@@ -124,6 +140,8 @@ private:
 
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    size_t quads_ = 0;
+    size_t lastFrameQuads_ = 0;
 };
 
 }  // namespace tarnel

@@ -1,0 +1,296 @@
+#include "tarnel/render/gles/QuadTrimmer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace tarnel {
+namespace {
+
+// What one more triangle costs the rasteriser, in shaded pixels (measured on llvmpipe).
+constexpr float kTriangleCost = 300;
+// Polygons around the picture with this many corners before clipping to its rectangle.
+constexpr int kCornerCounts[] = {8, 16, 32};
+// Past this many rectangles the cache starts again (sprite sheets stay far below it).
+constexpr size_t kMaxCachedShapes = 4096;
+constexpr float kPi = 3.14159265358979f;
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Sutherland-Hodgman against one side of the box; `inside` and `cut` describe the side.
+template <typename Inside, typename Cut>
+std::vector<Vec2> clipSide(const std::vector<Vec2>& points, Inside inside, Cut cut) {
+    std::vector<Vec2> result;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        const bool aIn = inside(a), bIn = inside(b);
+        if (aIn) result.push_back(a);
+        if (aIn != bIn) result.push_back(cut(a, b));
+    }
+    return result;
+}
+
+std::vector<Vec2> clipToBox(std::vector<Vec2> points, const Box& box) {
+    auto atX = [](Vec2 a, Vec2 b, float x) { return Vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+    auto atY = [](Vec2 a, Vec2 b, float y) { return Vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+    points = clipSide(points, [&](Vec2 p) { return p.x >= box.x0; }, [&](Vec2 a, Vec2 b) { return atX(a, b, box.x0); });
+    points = clipSide(points, [&](Vec2 p) { return p.x <= box.x1; }, [&](Vec2 a, Vec2 b) { return atX(a, b, box.x1); });
+    points = clipSide(points, [&](Vec2 p) { return p.y >= box.y0; }, [&](Vec2 a, Vec2 b) { return atY(a, b, box.y0); });
+    points = clipSide(points, [&](Vec2 p) { return p.y <= box.y1; }, [&](Vec2 a, Vec2 b) { return atY(a, b, box.y1); });
+    return points;
+}
+
+// Keeps the part where dot(normal, p) <= limit.
+std::vector<Vec2> clipHalfPlane(const std::vector<Vec2>& points, Vec2 normal, float limit) {
+    auto side = [&](Vec2 p) { return normal.x * p.x + normal.y * p.y - limit; };
+    return clipSide(points, [&](Vec2 p) { return side(p) <= 0; }, [&](Vec2 a, Vec2 b) {
+        const float t = side(a) / (side(a) - side(b));
+        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    });
+}
+
+float signedTwiceArea(const std::vector<Vec2>& points) {
+    float twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice;
+}
+
+// Drops repeated corners and corners on the line through their neighbours (clipping leaves
+// them along the box's sides): the same region with fewer triangles.
+std::vector<Vec2> simplify(std::vector<Vec2> points) {
+    bool changed = true;
+    while (changed && points.size() > 3) {
+        changed = false;
+        for (size_t i = 0; i < points.size() && points.size() > 3; ++i) {
+            const Vec2 prev = points[(i + points.size() - 1) % points.size()];
+            const Vec2 here = points[i];
+            const Vec2 next = points[(i + 1) % points.size()];
+            const bool repeated = std::abs(here.x - prev.x) < 1e-4f && std::abs(here.y - prev.y) < 1e-4f;
+            const float length = std::hypot(next.x - prev.x, next.y - prev.y);
+            // |cross| / length: how far `here` is off the chord, in texels.
+            const bool onChord = length > 0 && std::abs(cross(prev, here, next)) <= 1e-4f * length;
+            if (repeated || onChord) {
+                points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            }
+        }
+    }
+    return points;
+}
+
+bool isConvex(const std::vector<Vec2>& points) {
+    int sign = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float turn = cross(points[i], points[(i + 1) % points.size()], points[(i + 2) % points.size()]);
+        if (turn == 0) continue;
+        const int s = turn > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+// Triangles to quads: corners bl, br, tl make one triangle, tl, br, tr the next. A lone last
+// triangle repeats tl as tr, which makes its partner empty.
+std::vector<std::array<Vec2, 4>> stripQuads(const std::vector<Vec2>& convex) {
+    // Zig-zag order: 0, 1, n-1, 2, n-2, ... gives a strip over a convex polygon.
+    std::vector<Vec2> strip;
+    size_t low = 0, high = convex.size() - 1;
+    strip.push_back(convex[low++]);
+    bool fromLow = true;
+    while (low <= high) {
+        strip.push_back(fromLow ? convex[low++] : convex[high--]);
+        fromLow = !fromLow;
+    }
+    std::vector<std::array<Vec2, 4>> quads;
+    for (size_t i = 0; i + 2 < strip.size(); i += 2) {
+        const Vec2 last = i + 3 < strip.size() ? strip[i + 3] : strip[i + 2];
+        quads.push_back({strip[i], strip[i + 1], strip[i + 2], last});
+    }
+    return quads;
+}
+
+std::vector<std::array<Vec2, 4>> fanQuads(const std::vector<Vec2>& ring, Vec2 centre) {
+    std::vector<std::array<Vec2, 4>> quads;
+    const size_t n = ring.size();
+    // Triangle t is (ring[t], centre, ring[t + 1]); each quad holds two of them.
+    for (size_t i = 0; i < n; i += 2) {
+        const Vec2 next = ring[(i + 1) % n];
+        quads.push_back({ring[i], centre, next, i + 1 < n ? ring[(i + 2) % n] : next});
+    }
+    return quads;
+}
+
+}  // namespace
+
+bool QuadTrimmer::zeroSourceKeepsDestination(BlendFunc blend) {
+    return blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA || blend.dst == blend::ONE_MINUS_SRC_COLOR;
+}
+
+size_t QuadTrimmer::KeyHash::operator()(const Key& key) const {
+    size_t hash = std::hash<uint64_t>{}(key.version);
+    for (float value : {key.x0, key.y0, key.x1, key.y1}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        hash = hash * 1000003u ^ bits;
+    }
+    return hash;
+}
+
+const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, const Key& key) {
+    if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
+    if (shapes_.size() >= kMaxCachedShapes) shapes_.clear();
+    Shapes& shapes = shapes_[key];
+    shapes.rectArea = (key.x1 - key.x0) * (key.y1 - key.y0);
+
+    // The used cells that reach into the rectangle, clipped to it.
+    const CoverageGrid& grid = texture.coverage();
+    const float cell = static_cast<float>(grid.cell);
+    std::vector<Box> cells;
+    Box bounds{key.x1, key.y1, key.x0, key.y0};
+    const int column0 = std::max(0, static_cast<int>(std::floor(key.x0 / cell)));
+    const int column1 = std::min(grid.columns - 1, static_cast<int>(std::ceil(key.x1 / cell)) - 1);
+    const int row0 = std::max(0, static_cast<int>(std::floor(key.y0 / cell)));
+    const int row1 = std::min(grid.rows - 1, static_cast<int>(std::ceil(key.y1 / cell)) - 1);
+    for (int row = row0; row <= row1; ++row) {
+        for (int column = column0; column <= column1; ++column) {
+            if (!grid.usedAt(column, row)) continue;
+            const Box box{std::max(key.x0, column * cell), std::max(key.y0, row * cell),
+                          std::min(key.x1, (column + 1) * cell), std::min(key.y1, (row + 1) * cell)};
+            if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+            cells.push_back(box);
+            bounds = {std::min(bounds.x0, box.x0), std::min(bounds.y0, box.y0), std::max(bounds.x1, box.x1),
+                      std::max(bounds.y1, box.y1)};
+        }
+    }
+    if (cells.empty()) return shapes;  // nothing shows
+
+    Piece rect;
+    rect.quads.push_back({Vec2(bounds.x0, bounds.y1), Vec2(bounds.x1, bounds.y1), Vec2(bounds.x0, bounds.y0),
+                          Vec2(bounds.x1, bounds.y0)});
+    rect.area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
+    shapes.choices.push_back(rect);
+
+    // The box with its corners cut at 45 degrees as far as the used cells allow: few triangles.
+    {
+        const Vec2 normals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        std::vector<Vec2> octagon = {{bounds.x0, bounds.y0}, {bounds.x1, bounds.y0}, {bounds.x1, bounds.y1},
+                                     {bounds.x0, bounds.y1}};
+        for (const Vec2& n : normals) {
+            float limit = -1e30f;
+            for (const Box& box : cells) {
+                for (const Vec2 p : {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)})
+                    limit = std::max(limit, n.x * p.x + n.y * p.y);
+            }
+            octagon = clipHalfPlane(octagon, n, limit);
+        }
+        octagon = simplify(std::move(octagon));
+        Piece piece;
+        piece.area = std::abs(signedTwiceArea(octagon)) / 2;
+        if (octagon.size() >= 3 && piece.area < rect.area * 0.97f) {
+            piece.quads = stripQuads(octagon);
+            shapes.choices.push_back(std::move(piece));
+        }
+    }
+
+    const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
+    for (const int corners : kCornerCounts) {
+        // Per sector, the farthest reach of any used cell that may lie in it.
+        const float step = 2 * kPi / static_cast<float>(corners);
+        std::vector<float> reach(static_cast<size_t>(corners), 0.0f);
+        for (const Box& box : cells) {
+            const Vec2 points[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x0, box.y1}, {box.x1, box.y1}};
+            float farthest = 0;
+            for (const Vec2& p : points) farthest = std::max(farthest, std::hypot(p.x - centre.x, p.y - centre.y));
+            const bool holdsCentre =
+                box.x0 <= centre.x && centre.x <= box.x1 && box.y0 <= centre.y && centre.y <= box.y1;
+            int first = 0, last = corners - 1;
+            if (!holdsCentre) {
+                // Seen from outside, a box spans less than half a turn: unwrap around its first corner.
+                const float base = std::atan2(points[0].y - centre.y, points[0].x - centre.x);
+                float low = 0, high = 0;
+                for (const Vec2& p : points) {
+                    float delta = std::atan2(p.y - centre.y, p.x - centre.x) - base;
+                    delta = std::remainder(delta, 2 * kPi);
+                    low = std::min(low, delta);
+                    high = std::max(high, delta);
+                }
+                first = static_cast<int>(std::floor((base + low - 1e-3f) / step));
+                last = static_cast<int>(std::floor((base + high + 1e-3f) / step));
+            }
+            for (int k = first; k <= last; ++k) {
+                float& r = reach[static_cast<size_t>(((k % corners) + corners) % corners)];
+                r = std::max(r, farthest);
+            }
+        }
+        // A corner between two sectors sits far enough out that the chord clears both.
+        const float outward = 1.0f / std::cos(step / 2) * 1.0001f;
+        std::vector<Vec2> ring;
+        for (int k = 0; k < corners; ++k) {
+            const float r = std::max(reach[static_cast<size_t>(k)], reach[static_cast<size_t>((k + corners - 1) % corners)]) *
+                            outward;
+            const float angle = step * static_cast<float>(k);
+            ring.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
+        }
+        ring = simplify(clipToBox(std::move(ring), bounds));
+        if (ring.size() < 3) continue;
+        Piece piece;
+        piece.area = std::abs(signedTwiceArea(ring)) / 2;
+        if (piece.area >= rect.area * 0.97f) continue;
+        piece.quads = isConvex(ring) ? stripQuads(ring) : fanQuads(ring, centre);
+        shapes.choices.push_back(std::move(piece));
+    }
+    return shapes;
+}
+
+bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsPerPoint, std::vector<Quad>& out) {
+    if (!texture.coverage().known()) return false;
+    const Vertex& bl = quad.bl;
+    const Vertex& br = quad.br;
+    const Vertex& tl = quad.tl;
+    const Vertex& tr = quad.tr;
+    // A picture rectangle, mapped onto a parallelogram with one colour.
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || bl.u == br.u || bl.v == tl.v) return false;
+    if (std::memcmp(&bl.color, &br.color, sizeof(Color4B)) != 0 || std::memcmp(&bl.color, &tl.color, sizeof(Color4B)) != 0 ||
+        std::memcmp(&bl.color, &tr.color, sizeof(Color4B)) != 0)
+        return false;
+    const Vec2 across(br.x - bl.x, br.y - bl.y), up(tl.x - bl.x, tl.y - bl.y);
+    const float tolerance = 1e-3f * (1 + std::abs(across.x) + std::abs(across.y) + std::abs(up.x) + std::abs(up.y));
+    if (std::abs(br.x + up.x - tr.x) > tolerance || std::abs(br.y + up.y - tr.y) > tolerance) return false;
+
+    const float w = static_cast<float>(texture.getPixelsWide()), h = static_cast<float>(texture.getPixelsHigh());
+    const float u0 = bl.u * w, u1 = br.u * w, v0 = bl.v * h, v1 = tl.v * h;
+    const Key key{texture.contentVersion, std::min(u0, u1), std::min(v0, v1), std::max(u0, u1), std::max(v0, v1)};
+    // Beyond the picture the edge texels repeat, which the grid does not describe.
+    if (key.x0 < -1e-3f || key.y0 < -1e-3f || key.x1 > w + 1e-3f || key.y1 > h + 1e-3f) return false;
+
+    const Shapes& shapes = shapesFor(texture, key);
+    if (shapes.choices.empty()) return true;  // every texel under it is clear
+    const float screenArea = std::abs(across.x * up.y - across.y * up.x) * pixelsPerPoint;
+    const Piece* best = nullptr;
+    float bestCost = 0;
+    for (const Piece& piece : shapes.choices) {
+        const float cost = screenArea * piece.area / shapes.rectArea + kTriangleCost * 2 * static_cast<float>(piece.quads.size());
+        if (!best || cost < bestCost) {
+            best = &piece;
+            bestCost = cost;
+        }
+    }
+    auto place = [&](Vec2 t) {
+        const float fx = (t.x - u0) / (u1 - u0), fy = (t.y - v0) / (v1 - v0);
+        return Vertex{bl.x + fx * across.x + fy * up.x, bl.y + fx * across.y + fy * up.y, t.x / w, t.y / h, bl.color};
+    };
+    for (const auto& corners : best->quads)
+        out.push_back(Quad{place(corners[0]), place(corners[1]), place(corners[2]), place(corners[3])});
+    return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,64 @@
+// Shrinks textured quads to the part of their picture that can show, so fewer pixels are shaded.
+//
+// A texel that is zero in every channel changes nothing under a blend whose destination factor
+// is one for a zero source (premultiplied, straight alpha, additive, the eraser), so the area
+// over such texels need not be drawn. From a texture's coverage grid the trimmer builds, once
+// per texture and picture rectangle, a few covering shapes (the bounding rectangle and polygons
+// of more corners), and for each quad picks the one that costs least at its size on screen. The
+// pieces are quads again (pairs of triangles with shared corners), so batching stays the same.
+//
+//   QuadTrimmer trimmer;
+//   std::vector<Quad> out;
+//   if (!trimmer.trim(*texture, quad, pixelsPerPoint, out)) out.push_back(quad);  // untouched
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "tarnel/base/Geometry.h"
+#include "tarnel/render/BlendFunc.h"
+#include "tarnel/render/Renderer.h"
+#include "tarnel/render/Texture2D.h"
+
+namespace tarnel {
+
+class QuadTrimmer {
+public:
+    // Blends for which a zero fragment leaves the destination as it was.
+    static bool zeroSourceKeepsDestination(BlendFunc blend);
+
+    // Appends what `quad` needs drawn (nothing when it shows no texel) and returns true; false
+    // when the quad is not a plain picture rectangle it can reason about. `pixelsPerPoint` is the
+    // area of one design point in pixels.
+    bool trim(const Texture2D& texture, const Quad& quad, float pixelsPerPoint, std::vector<Quad>& out);
+
+    size_t cachedShapes() const { return shapes_.size(); }
+
+private:
+    // One covering shape, in texel coordinates: quads of corners bl, br, tl, tr.
+    struct Piece {
+        std::vector<std::array<Vec2, 4>> quads;
+        float area = 0;  // texels covered
+    };
+    struct Shapes {
+        float rectArea = 0;
+        std::vector<Piece> choices;  // empty: nothing shows
+    };
+    struct Key {
+        uint64_t version = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+
+    const Shapes& shapesFor(const Texture2D& texture, const Key& key);
+
+    std::unordered_map<Key, Shapes, KeyHash> shapes_;
+};
+
+}  // namespace tarnel

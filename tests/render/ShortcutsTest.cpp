@@ -1,0 +1,179 @@
+// The renderer's shortcuts (quads trimmed to the texels that can show, opaque batches drawn with
+// blending off) must give the picture drawing every quad as submitted gives.
+#include <cmath>
+#include <vector>
+
+#include "GlesTestSupport.h"
+
+namespace tarnel::rendertest {
+namespace {
+
+constexpr int kSide = 128;
+
+// Premultiplied pictures with clear margins, soft edges and an opaque one.
+RefPtr<Texture2D> picture(int side, Color4B (*texel)(float x, float y)) {
+    Image image;
+    image.width = side;
+    image.height = side;
+    image.premultiplied = true;
+    image.rgba.resize(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Color4B c = texel((x + 0.5f) / side, (y + 0.5f) / side);
+            uint8_t* p = image.pixel(x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
+}
+
+Color4B scaled(Color4B c, float coverage) {
+    const float k = std::clamp(coverage, 0.0f, 1.0f);
+    return {uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), uint8_t(c.a * k)};
+}
+
+Color4B star(float x, float y) {
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    const float reach = 0.3f + 0.15f * std::cos(5 * std::atan2(dy, dx));
+    return scaled({255, 200, 60, 255}, (reach - std::hypot(dx, dy)) * 40);
+}
+
+Color4B smallDisc(float x, float y) {
+    // Off centre, in the top-left of the picture only: wide clear margins.
+    return scaled({80, 160, 240, 200}, (0.2f - std::hypot(x - 0.3f, y - 0.25f)) * 30);
+}
+
+Color4B atlas(float x, float y) {
+    // Four cells; the bottom-right one stays clear.
+    const int cell = (x >= 0.5f) + 2 * (y >= 0.5f);
+    if (cell == 3) return {0, 0, 0, 0};
+    const float cx = std::fmod(x, 0.5f) - 0.25f, cy = std::fmod(y, 0.5f) - 0.25f;
+    const Color4B colours[3] = {{255, 60, 90, 255}, {60, 255, 120, 255}, {40, 40, 40, 40}};
+    return scaled(colours[cell], (0.22f - std::hypot(cx, cy)) * 60);
+}
+
+Color4B opaqueGradient(float x, float y) { return {uint8_t(255 * x), uint8_t(255 * y), 128, 255}; }
+
+struct Placed {
+    Texture2D* texture = nullptr;
+    Vec2 centre;
+    float side = 0;
+    float degrees = 0;
+    Color4B color{255, 255, 255, 255};
+    BlendFunc blend = BlendFunc::premultiplied();
+    Rect uv{0, 0, 1, 1};
+    bool flipped = false;
+};
+
+Quad quadFor(const Placed& s) {
+    const float radians = s.degrees * 3.14159265f / 180;
+    const float c = std::cos(radians) * s.side / 2, sn = std::sin(radians) * s.side / 2;
+    auto at = [&](float x, float y) { return Vec2(s.centre.x + x * c - y * sn, s.centre.y + x * sn + y * c); };
+    float u0 = s.uv.getMinX(), u1 = s.uv.getMaxX();
+    if (s.flipped) std::swap(u0, u1);
+    const float vTop = s.uv.getMinY(), vBottom = s.uv.getMaxY();
+    const Vec2 bl = at(-1, -1), br = at(1, -1), tl = at(-1, 1), tr = at(1, 1);
+    return {{bl.x, bl.y, u0, vBottom, s.color}, {br.x, br.y, u1, vBottom, s.color},
+            {tl.x, tl.y, u0, vTop, s.color}, {tr.x, tr.y, u1, vTop, s.color}};
+}
+
+class ShortcutsTest : public GlesTest {
+protected:
+    void SetUp() override {
+        GlesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(context->resize(kSide, kSide));
+    }
+
+    Image draw(const std::vector<Placed>& scene, bool shortcuts) {
+        renderer->setShortcuts(shortcuts);
+        renderer->beginFrame(context->drawablePixels(), context->drawablePixels(), {0.1f, 0.2f, 0.3f, 0.5f});
+        for (const Placed& s : scene) {
+            const Quad quad = quadFor(s);
+            renderer->submitQuads(s.texture, s.blend, ShaderKind::TextureColor, {&quad, 1});
+        }
+        renderer->endFrame();
+        return renderer->readFramePixels();
+    }
+};
+
+TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
+    auto starPicture = picture(64, star);
+    auto discPicture = picture(32, smallDisc);
+    auto atlasPicture = picture(64, atlas);
+    auto opaquePicture = picture(16, opaqueGradient);
+    std::vector<Placed> scene;
+    scene.push_back({opaquePicture.get(), {64, 64}, 128});  // background: the opaque path
+    const BlendFunc blends[] = {BlendFunc::premultiplied(), BlendFunc::straightAlpha(), BlendFunc::additive(),
+                                {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}};
+    for (int i = 0; i < 24; ++i) {
+        Placed s;
+        Texture2D* textures[] = {starPicture.get(), discPicture.get(), atlasPicture.get()};
+        s.texture = textures[i % 3];
+        s.centre = {float((i * 37) % 120 + 4), float((i * 53) % 120 + 4)};
+        s.side = float(10 + (i * 29) % 90);
+        s.degrees = float(i * 47 % 360);
+        const uint8_t alpha = i % 4 == 0 ? 255 : uint8_t(120 + i * 5);
+        s.color = {uint8_t(alpha * (i % 2)), alpha, alpha, alpha};
+        s.blend = blends[i % 4];
+        s.flipped = i % 5 == 0;
+        if (s.texture == atlasPicture.get()) s.uv = Rect(0.5f * (i % 2), 0.5f * ((i / 2) % 2), 0.5f, 0.5f);
+        scene.push_back(s);
+        if (i == 12) scene.push_back({opaquePicture.get(), {90, 40}, 30, 20});  // opaque over others
+    }
+    const Image plain = draw(scene, false);
+    const Image quick = draw(scene, true);
+    // Over and around every sprite, where trimming cuts its quad, both frames agree.
+    for (const Placed& s : scene) {
+        for (int i = 0; i <= 10; ++i) {
+            for (int j = 0; j <= 10; ++j) {
+                const float radians = s.degrees * 3.14159265f / 180;
+                const float lx = (i / 10.0f - 0.5f) * s.side * 1.1f, ly = (j / 10.0f - 0.5f) * s.side * 1.1f;
+                const int x = int(s.centre.x + lx * std::cos(radians) - ly * std::sin(radians));
+                const int y = int(s.centre.y + lx * std::sin(radians) + ly * std::cos(radians));
+                if (x < 0 || y < 0 || x >= kSide || y >= kSide) continue;
+                SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+                ASSERT_TRUE(near(pixelFromBottom(quick, x, y), pixelFromBottom(plain, x, y), 1));
+            }
+        }
+    }
+    EXPECT_LT(renderer->quadsLastFrame(), 3 * scene.size()) << "trimming must not multiply the geometry";
+}
+
+TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBackground) {
+    auto atlasPicture = picture(64, atlas);
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Rect uv;
+        size_t quadsDrawn;
+        Color4B centre;
+    };
+    const Color4B background{0, 0, 255, 255};
+    const Case cases[] = {
+        {"clear cell, premultiplied", BlendFunc::premultiplied(), {0.5f, 0.5f, 0.5f, 0.5f}, 0, background},
+        {"clear cell, additive", BlendFunc::additive(), {0.5f, 0.5f, 0.5f, 0.5f}, 0, background},
+        {"clear cell, blending off", BlendFunc::disabled(), {0.5f, 0.5f, 0.5f, 0.5f}, 1, {0, 0, 0, 0}},
+        {"clear cell, source alpha only", {blend::ONE, blend::SRC_ALPHA}, {0.5f, 0.5f, 0.5f, 0.5f}, 1, {0, 0, 0, 0}},
+        {"beyond the picture", BlendFunc::premultiplied(), {0.5f, 0.5f, 1.0f, 1.0f}, 1, background},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginFrame({0, 0, 1, 1});
+        Quad quad = quadOver(Rect(0, 0, kSide, kSide), {255, 255, 255, 255});
+        quad.bl.u = quad.tl.u = c.uv.getMinX();
+        quad.br.u = quad.tr.u = c.uv.getMaxX();
+        quad.tl.v = quad.tr.v = c.uv.getMinY();
+        quad.bl.v = quad.br.v = c.uv.getMaxY();
+        renderer->submitQuads(atlasPicture.get(), c.blend, ShaderKind::TextureColor, {&quad, 1});
+        renderer->endFrame();
+        EXPECT_EQ(renderer->quadsLastFrame(), c.quadsDrawn);
+        EXPECT_TRUE(near(pixelFromBottom(renderer->readFramePixels(), kSide / 2, kSide / 2), c.centre));
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::rendertest
