@@ -145,7 +145,8 @@ bool UserDefault::flush() {
     ensureLoaded();
     Json root = Json::object();
     for (const auto& [key, value] : values_) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+        // Nothing captured: older clang refuses a lambda that captures a structured binding.
+        root[key] = std::visit([](const auto& v) { return Json(v); }, value);
     }
     // Invalid UTF-8 in a key or string is replaced rather than failing the whole write.
     const std::string text = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
