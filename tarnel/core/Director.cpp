@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tarnel/actions/ActionManager.h"
 #include "tarnel/base/Log.h"
@@ -24,6 +25,18 @@ void drainPoolCompletely() {
     for (int round = 0; round < 16 && AutoreleasePool::instance().size() > 0; ++round) {
         AutoreleasePool::instance().clear();
     }
+}
+
+bool isFinitePoint(const TouchPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Handlers compare and divide locations: a NaN or infinite one never reaches them.
+// Logs one line for the whole event when any point is unusable.
+bool anyUnusable(std::span<const TouchPoint> points, const char* phase) {
+    const auto bad = std::find_if(points.begin(), points.end(), [](const TouchPoint& p) { return !isFinitePoint(p); });
+    if (bad == points.end()) return false;
+    log("touch: %s of finger %d at (%g, %g) is not a usable point", phase, bad->id, static_cast<double>(bad->x),
+        static_cast<double>(bad->y));
+    return true;
 }
 }  // namespace
 
@@ -98,7 +111,7 @@ void Director::reset() {
 // --- View ------------------------------------------------------------------------------------
 
 void Director::setFrameSize(Size pixels) {
-    if (pixels.isEmpty()) {
+    if (!(pixels.width > 0) || !(pixels.height > 0) || !std::isfinite(pixels.width) || !std::isfinite(pixels.height)) {
         log("director: frame size %gx%g ignored", pixels.width, pixels.height);
         return;
     }
@@ -268,6 +281,12 @@ Touch* Director::touchFor(int id, bool create) {
 }
 
 void Director::handleTouchesBegin(std::span<const TouchPoint> points) {
+    // A finger that begins at no usable point does not begin.
+    std::vector<TouchPoint> usable;
+    if (anyUnusable(points, "begin")) {
+        std::copy_if(points.begin(), points.end(), std::back_inserter(usable), isFinitePoint);
+        points = usable;
+    }
     // A finger that "begins" again lost its end somewhere: end the stale touch first.
     std::vector<TouchPoint> stale;
     for (const TouchPoint& p : points) {
@@ -289,10 +308,11 @@ void Director::handleTouchesBegin(std::span<const TouchPoint> points) {
 }
 
 void Director::handleTouchesMove(std::span<const TouchPoint> points) {
+    anyUnusable(points, "move");
     std::vector<Touch*> batch;
     for (const TouchPoint& p : points) {
         Touch* touch = touchFor(p.id, false);
-        if (!touch) continue;  // never began, or already ended
+        if (!touch || !isFinitePoint(p)) continue;  // never began, already ended, or nowhere
         const Vec2 view(p.x, p.y);
         touch->setTouchInfo(p.id, view, convertToGL(view), false);
         if (std::find(batch.begin(), batch.end(), touch) == batch.end()) batch.push_back(touch);
@@ -303,13 +323,15 @@ void Director::handleTouchesMove(std::span<const TouchPoint> points) {
 namespace {
 void endTouches(std::vector<RefPtr<Touch>>& tracked, std::span<const TouchPoint> points, TouchPhase phase,
                 TouchDispatcher& dispatcher, const Director& director) {
+    anyUnusable(points, phase == TouchPhase::Ended ? "end" : "cancel");
     std::vector<RefPtr<Touch>> ending;  // alive until the handlers are done
     std::vector<Touch*> batch;
     for (const TouchPoint& p : points) {
         const auto it = std::find_if(tracked.begin(), tracked.end(),
                                      [&](const RefPtr<Touch>& t) { return t->getId() == p.id; });
         if (it == tracked.end()) continue;
-        const Vec2 view(p.x, p.y);
+        // The finger still lifts; where it lifted is unknown, so its last place stands.
+        const Vec2 view = isFinitePoint(p) ? Vec2(p.x, p.y) : (*it)->getLocationInView();
         (*it)->setTouchInfo(p.id, view, director.convertToGL(view), false);
         batch.push_back(it->get());
         ending.push_back(*it);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,19 @@ TEST_F(DirectorTest, ViewPixelsBecomeDesignPointsWithTheOriginAtTheBottomLeft) {
         const Vec2 design = director().convertToGL(c.view);
         EXPECT_TRUE(design.fuzzyEquals(c.design, 1e-3f)) << design.x << "," << design.y;
         EXPECT_TRUE(director().convertToUI(design).fuzzyEquals(c.view, 1e-3f));
+    }
+}
+
+TEST_F(DirectorTest, AFrameSizeThatIsNoAreaIsIgnored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Size sizes[] = {{0, 720}, {1280, 0}, {-1280, 720}, {nan, 720}, {1280, nan}, {inf, 720}, {1280, inf}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        logLines.clear();
+        director().setFrameSize(size);
+        EXPECT_EQ(director().getFrameSize(), test::kFramePixels);
+        EXPECT_EQ(logLinesContaining("frame size"), 1u);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,41 @@ TEST_F(TouchDispatchTest, UnknownFingersInMovesAndEndsAreIgnored) {
     end({{1, 10, 10}});
     end({{1, 10, 10}});  // already ended
     EXPECT_EQ(journal, (std::vector<std::string>{"standard began 1", "standard ended 1"}));
+}
+
+// Notes "phase id x,y" with the design location, so the point each handler saw is visible.
+class WhereRecorder : public TouchDelegate {
+public:
+    explicit WhereRecorder(std::vector<std::string>* journal) : journal_(journal) {}
+    bool onTouchBegan(Touch* t) override { return note("began", t), true; }
+    void onTouchMoved(Touch* t) override { note("moved", t); }
+    void onTouchEnded(Touch* t) override { note("ended", t); }
+
+private:
+    void note(const char* phase, const Touch* t) {
+        const Vec2 p = t->getLocation();
+        journal_->push_back(std::string(phase) + " " + std::to_string(t->getId()) + " " +
+                            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+    }
+    std::vector<std::string>* journal_;
+};
+
+TEST_F(TouchDispatchTest, PointsThatAreNotNumbersNeverReachHandlers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    WhereRecorder where(&journal);
+    dispatcher().addTargetedDelegate(&where, 0, true);
+
+    begin({{1, nan, 360}, {2, 640, 360}});  // finger 1 is refused, finger 2 begins
+    move({{2, inf, 10}});                  // no usable place: no move
+    end({{1, 10, 10}});                    // finger 1 never began
+    end({{2, nan, nan}});                  // still lifts, where it was last seen
+    EXPECT_EQ(journal, (std::vector<std::string>{"began 2 284,160", "ended 2 284,160"}));
+    EXPECT_EQ(logLinesContaining("not a usable point"), 3u) << "one line per event";
+
+    journal.clear();
+    begin({{3, 640, 360}});
+    EXPECT_EQ(journal, std::vector<std::string>{"began 3 284,160"}) << "nothing of the refused fingers is left";
 }
 
 TEST_F(TouchDispatchTest, HandlersAddedOrRemovedDuringADispatchTakeEffectAfterIt) {
