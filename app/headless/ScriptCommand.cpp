@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace headless {
@@ -48,7 +49,10 @@ std::optional<std::string> readPoints(const std::vector<std::string_view>& words
                                       size_t count) {
     for (size_t i = 0; i < count * 2; ++i) {
         auto value = toNumber(words[first + i]);
-        if (!value) return "not a number: " + quoted(words[first + i]);
+        // Points are floats: a double past their range would not convert.
+        if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) {
+            return "not a number: " + quoted(words[first + i]);
+        }
         float& slot = (i % 2 == 0) ? points[i / 2].x : points[i / 2].y;
         slot = static_cast<float>(*value);
     }

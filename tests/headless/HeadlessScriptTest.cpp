@@ -33,6 +33,10 @@ TEST(HeadlessScript, BadLinesAreRefusedWithAReason) {
         {"tap 10 y", "not a number: \"y\""},
         {"down 1e", "expected: down X Y"},
         {"move 1,2 3", "not a number: \"1,2\""},
+        {"tap nan 5", "not a number: \"nan\""},
+        {"up 1 1e400", "not a number: \"1e400\""},
+        {"tap 1e39 20", "not a number: \"1e39\""},  // a double, but no float
+        {"drag 1 2 -1e300 4", "not a number: \"-1e300\""},
         {"up 1 2 3", "expected: up X Y"},
         {"drag 1 2 3", "expected: drag X1 Y1 X2 Y2 [STEPS]"},
         {"drag 1 2 3 4 5 6", "expected: drag X1 Y1 X2 Y2 [STEPS]"},
