@@ -123,7 +123,8 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so a pipe under the name cannot hang the game at open; regular files read as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) log("file: cannot open %s: %s", path.c_str(), std::strerror(errno));
         return std::nullopt;

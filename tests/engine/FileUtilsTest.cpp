@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -139,6 +140,13 @@ TEST_F(FileUtilsTest, AFailedWriteKeepsTheOldFileWhole) {
         EXPECT_TRUE(trace.lines.empty());
         EXPECT_EQ(dir.read("save.txt"), "old");
     }
+}
+
+TEST_F(FileUtilsTest, APipeWhereAFileShouldBeIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo((writable.path() / "UserDefault.json").c_str(), 0600), 0);
+    CapturedLog log;
+    EXPECT_FALSE(files.getDataFromWritableFile("UserDefault.json"));
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(FileUtilsTest, RemovingAWritableFile) {
