@@ -7,6 +7,19 @@
 #include "tarnel/base/Log.h"
 #include "tarnel/platform/UserDefault.h"
 
+namespace {
+
+// The host's text as one bounded log line: control bytes would split or forge lines.
+std::string shownText(const std::string& text) {
+    constexpr size_t kShown = 40;
+    std::string shown;
+    for (const char c : text.substr(0, kShown)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    if (text.size() > kShown) shown += "...";
+    return shown;
+}
+
+}  // namespace
+
 void onHostScaleMyView(const std::string& text) {
     int n = 0;
     const char* begin = text.data();
@@ -14,7 +27,7 @@ void onHostScaleMyView(const std::string& text) {
     const auto [stop, error] = std::from_chars(begin, end, n);
     // Only a whole number whose n + 1 is a real share of the height may squeeze the scene.
     if (text.empty() || error != std::errc() || stop != end || n < 0 || n > 99) {
-        tarnel::log("scale: host text \"%s\" is not a scale 0..99, ignored", text.c_str());
+        tarnel::log("scale: host text \"%s\" is not a scale 0..99, ignored", shownText(text).c_str());
         return;
     }
     ScalePixels = static_cast<float>(n + 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "GameState.h"
 #include "GameTest.h"
@@ -74,6 +76,19 @@ TEST_F(HostScale, OnlyWholeNumbersGivingOneToOneHundredPercentAreTaken) {
             EXPECT_TRUE(hasLogContaining("ignored")) << '"' << c.text << '"';
         }
         stepFrames(30);
+    }
+}
+
+TEST_F(HostScale, OddTextIsRefusedInOneShortLogLine) {
+    const std::string cases[] = {"7\nscale: host text \"5\" taken", std::string("7\0\x1b[2J", 6), std::string(100000, '9')};
+    for (const std::string& text : cases) {
+        logLines.clear();
+        onHostScaleMyView(text);
+        ASSERT_EQ(logLines.size(), 1u);
+        const std::string& line = logLines.front();
+        EXPECT_LT(line.size(), 120u);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            << line;
     }
 }
 
