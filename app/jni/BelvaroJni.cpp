@@ -118,7 +118,8 @@ JNIEXPORT void JNICALL Java_org_tarnel_lib_TarnelRenderer_nativeSetPaths(JNIEnv*
 JNIEXPORT void JNICALL Java_org_tarnel_lib_TarnelRenderer_nativeInit(JNIEnv*, jobject, jint width, jint height) {
     auto& director = tarnel::Director::instance();
     NativeState& native = state();
-    if (!director.hasView()) {
+    // The game, not the view, says whether this is the first surface: a size may have come first.
+    if (!native.app) {
         setUpRenderer(width, height);
         director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
         native.app = std::make_unique<AppDelegate>();

@@ -30,6 +30,15 @@ public final class HarnessTest {
         TarnelHelper.setDeviceLanguage("en");
         TarnelRenderer.nativeSetPaths(args[0], args[1]);
 
+        // What a host may send before the surface exists: nothing of it may crash or keep the game from starting.
+        TarnelRenderer.nativeRender();
+        TarnelRenderer.nativeTouchesBegin(7, 10f, 10f);
+        TarnelRenderer.nativeTouchesMove(new int[] {7, 8}, new float[] {Float.NaN}, null);
+        TarnelRenderer.nativeTouchesMove(new int[] {7, 8}, new float[] {1f}, new float[] {2f, 3f});
+        TarnelRenderer.nativeTouchesEnd(7, Float.POSITIVE_INFINITY, 0f);
+        AndroidJNI.ScaleMyView(null);
+        TarnelRenderer.nativeOnSurfaceChanged(1280, 720);
+
         TarnelRenderer renderer = new TarnelRenderer();
         renderer.nativeInit(1280, 720);
         runFrames(2.5);
