@@ -87,6 +87,10 @@ Image RenderTexture::newImage() { return currentRenderer().readTargetPixels(*tar
 
 bool RenderTexture::saveToFile(const std::string& name) {
     const Image image = newImage();
+    if (image.empty()) {
+        log("render texture: no picture to save as %s", name.c_str());
+        return false;
+    }
     std::vector<uint8_t> png;
     if (!encodePng(image, png)) {
         log("render texture: cannot encode %s", name.c_str());

@@ -95,6 +95,27 @@ TEST_F(RenderTextureTest, SavedPngReadsBackWithTheSameSizeAndAlpha) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(RenderTextureTest, ASaveWhileTheContextIsLostKeepsTheOldPictureAndFails) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "belvaro-render-texture-lost";
+    std::filesystem::create_directories(folder);
+    FileUtils::instance().setWritablePath(folder.string());
+    auto red = solidTexture({255, 0, 0, 255});
+    RefPtr<RenderTexture> canvas(RenderTexture::create(16, 16));
+    ASSERT_TRUE(canvas);
+    canvas->beginWithClear(0, 0, 0, 0);
+    canvas->visitNode(spriteOver(red.get(), Rect(0, 0, 16, 16)));
+    canvas->end();
+    ASSERT_TRUE(canvas->saveToFile("shared.png"));
+    const auto before = FileUtils::instance().getDataFromWritableFile("shared.png");
+
+    renderer->contextLost();
+    EXPECT_FALSE(canvas->saveToFile("shared.png")) << "no picture can be read: the save must not claim success";
+    EXPECT_EQ(FileUtils::instance().getDataFromWritableFile("shared.png"), before) << "the good file stays whole";
+
+    renderer->contextRecreated();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(RenderTextureWithoutPixels, WorksAsANodeAndReadsBackTransparent) {
     RefPtr<RenderTexture> canvas(RenderTexture::create(7, 5));
     ASSERT_TRUE(canvas);

@@ -520,7 +520,11 @@ void GlesRenderer::clear(Color4F color) {
 
 Image GlesRenderer::readTargetPixels(RenderTarget& target) {
     flush();
-    if (!ready_ || !ensureTarget(target)) return Renderer::readTargetPixels(target);
+    if (!ready_ || !ensureTarget(target)) {
+        // A blank picture here would pass for the real one (a save would overwrite a good file with it).
+        log("gles: cannot read a render target without a working context");
+        return {};
+    }
     return readFramebufferTopDown(target.gpuFramebuffer, target.getPixelsWide(), target.getPixelsHigh());
 }
 
