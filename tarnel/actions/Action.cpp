@@ -16,11 +16,15 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
+void FiniteTimeAction::updateElapsed(double elapsed) {
+    update(duration_ > 0 ? static_cast<float>(elapsed / duration_) : 1.0f);
+}
+
 // --- ActionInterval ----------------------------------------------------------------------------
 
-bool ActionInterval::initWithDuration(float duration) {
+bool ActionInterval::initWithDuration(double duration) {
     if (!(duration >= 0) || !std::isfinite(duration)) {
-        log("action: duration %g is not usable, using 0", static_cast<double>(duration));
+        log("action: duration %g is not usable, using 0", duration);
         duration = 0;
     }
     duration_ = duration;
@@ -40,14 +44,14 @@ void ActionInterval::step(float dt) {
     // Done before the last update, so a callback run by it already sees this action as finished.
     if (duration_ <= 0 || timeReached(elapsed_, duration_, dt)) {
         done_ = true;
-        update(1);
+        updateElapsed(duration_);
         return;
     }
-    update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
+    updateElapsed(std::clamp(elapsed_, 0.0, duration_));
 }
 
 double ActionInterval::boundarySlack() const {
-    return std::max(stepSlack_, kProgressEpsilon * static_cast<double>(duration_));
+    return std::max(stepSlack_, std::min(kProgressEpsilon * duration_, kMaxRoundingSlack));
 }
 
 // --- ActionInstant -----------------------------------------------------------------------------

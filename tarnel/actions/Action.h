@@ -1,8 +1,11 @@
 // Base classes of actions: something that changes a node over time.
 //
 // An action is started on a target by the action manager (Node::runAction), stepped once
-// per frame with the frame's dt, and removed when done. Interval actions map elapsed time
-// to progress t in 0..1 and apply it in update(t); instant actions act once, at t = 1.
+// per frame with the frame's dt, and removed when done. Interval actions count elapsed
+// seconds in double precision and apply them in updateElapsed(), which by default hands
+// progress t in 0..1 to update(t); instant actions act once, at t = 1. Containers override
+// updateElapsed() and pass their children exact seconds, so an action lasting years still
+// lands every inner moment on its frame; update(t) stays for custom actions and eases.
 //
 // Writing a custom interval action:
 //   class Pulse : public ActionInterval {
@@ -20,6 +23,9 @@
 namespace tarnel {
 
 class Node;
+
+// A tenth of a 60 Hz frame: the most that rounding slack may be, so it never moves a moment to another frame.
+inline constexpr double kMaxRoundingSlack = 1.0 / 600;
 
 class Action : public Ref {
 public:
@@ -56,7 +62,9 @@ protected:
 // An action with a duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
 public:
-    float getDuration() const { return duration_; }
+    float getDuration() const { return static_cast<float>(duration_); }
+    // The length as the action counts it: a long container's exact sum, which a float cannot hold.
+    double getExactDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
@@ -68,14 +76,20 @@ public:
     double getStepSlack() const { return stepSlack_; }
 
 protected:
-    float duration_ = 0;
+    // Applies the state `elapsed` seconds after the start, 0..duration (the end is exactly the
+    // duration). By default update() with the progress.
+    virtual void updateElapsed(double elapsed);
+    // How containers reach their children's updateElapsed().
+    static void updateElapsedOf(FiniteTimeAction* action, double elapsed) { action->updateElapsed(elapsed); }
+
+    double duration_ = 0;
     double stepSlack_ = 0;
 };
 
 // Runs over its duration; done on the frame at which the elapsed steps reach it.
 class ActionInterval : public FiniteTimeAction {
 public:
-    bool initWithDuration(float duration);
+    bool initWithDuration(double duration);
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -86,7 +100,8 @@ public:
     ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    // Seconds of slack for inner boundaries: the step slack, never below kProgressEpsilon of the duration.
+    // Seconds of slack for inner boundaries found from progress t (update(t)): the step slack,
+    // widened to cover the float rounding of t, but never by more than kMaxRoundingSlack.
     double boundarySlack() const;
 
     double elapsed_ = 0;

@@ -25,7 +25,7 @@ bool Animate::init(Animation* animation) {
         units += frame.delayUnits;
     }
     loopDuration_ = units * animation->getDelayPerUnit();
-    return initWithDuration(static_cast<float>(loopDuration_ * loops_));
+    return initWithDuration(loopDuration_ * loops_);
 }
 
 void Animate::startWithTarget(Node* target) {
@@ -51,14 +51,18 @@ void Animate::show(int frame) {
     }
 }
 
-void Animate::update(float t) {
+void Animate::update(float t) { showAt(static_cast<double>(t) * duration_, boundarySlack(), t >= 1); }
+
+void Animate::updateElapsed(double elapsed) { showAt(elapsed, stepSlack_, elapsed >= duration_); }
+
+void Animate::showAt(double time, double slack, bool atEnd) {
     if (!target_ || !swappable_ || starts_.empty()) return;
     const long long frames = static_cast<long long>(starts_.size());
     long long loop = loops_ - 1;
     long long frame = frames - 1;
-    if (t < 1 && loopDuration_ > 0) {
+    if (!atEnd && loopDuration_ > 0) {
         // A frame begins on the frame whose time plus the slack passes its start.
-        const double time = std::max(0.0, static_cast<double>(t) * duration_) + boundarySlack();
+        time = std::max(0.0, time) + slack;
         loop = std::min<long long>(static_cast<long long>(time / loopDuration_), loops_ - 1);
         const double within = time - static_cast<double>(loop) * loopDuration_;
         const auto after = std::lower_bound(starts_.begin(), starts_.end(), within);

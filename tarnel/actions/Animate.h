@@ -34,7 +34,12 @@ public:
     // Index of the frame shown last, or -1 before any.
     int getCurrentFrameIndex() const { return shownFrame_; }
 
+protected:
+    void updateElapsed(double elapsed) override;
+
 private:
+    // Shows the frame due `time` seconds in (the last one at the end), a boundary counting `slack` early.
+    void showAt(double time, double slack, bool atEnd);
     void show(int frame);
 
     RefPtr<Animation> animation_;

@@ -11,18 +11,23 @@ namespace tarnel {
 namespace {
 
 // Children finish on the frame whose time plus the slack passes their end, so each one lands
-// on the frame the fixed-step rule picks. A child that ends with its container waits for the
-// container's own end (t = 1), which the container's step decides with the same rule.
-bool childFinished(double time, double end, double total, double slack, float t) {
-    if (end >= total - kProgressEpsilon * total) return t >= 1;
+// on the frame the fixed-step rule picks. A child that ends with its container (`last`) waits
+// for the container's own end, which the container's step decides with the same rule.
+bool childFinished(double time, double end, double total, double slack, bool last) {
+    if (last) return time >= total;
     return time + slack > end;
 }
 
-// The progress to hand a child that runs from `start` for `duration` seconds. Only the first
-// child may see a negative value (an overshooting ease before it); later ones start at 0.
-float childProgress(double time, double start, double duration, bool first) {
-    const double local = (time - start) / duration;
-    return static_cast<float>(first ? std::min(local, 1.0) : std::clamp(local, 0.0, 1.0));
+// How far summed float frame steps may overshoot a moment `time` seconds in.
+double stepRounding(double time) { return std::min(kProgressEpsilon * std::abs(time), kMaxRoundingSlack); }
+
+// Seconds into a child that runs from `start` for `duration` seconds. Only the first child may
+// be before its start (an overshooting ease before it); later ones start at 0, also when the
+// frame that reached them overshot their start by no more than rounding.
+double childTime(double time, double start, double duration, bool first) {
+    const double local = time - start;
+    if (first) return std::min(local, duration);
+    return local <= stepRounding(time) ? 0 : std::min(local, duration);
 }
 
 // Copies the non-null actions; a null anywhere but at the end is a mistake worth a line.
@@ -41,9 +46,6 @@ std::vector<RefPtr<FiniteTimeAction>> collect(const std::vector<FiniteTimeAction
     }
     return kept;
 }
-
-// Most passes a single frame can hold before the rest is dropped (a clock jump, a tiny action).
-constexpr int kMaxPassesPerStep = 1000;
 
 }  // namespace
 
@@ -69,9 +71,9 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     total_ = 0;
     for (const auto& action : actions_) {
         starts_.push_back(total_);
-        total_ += action->getDuration();
+        total_ += action->getExactDuration();
     }
-    return initWithDuration(static_cast<float>(total_));
+    return initWithDuration(total_);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -80,20 +82,22 @@ void Sequence::startWithTarget(Node* target) {
     if (!actions_.empty()) actions_[0]->startWithTarget(target);
 }
 
-void Sequence::update(float t) {
-    const double slack = boundarySlack();
-    const double time = static_cast<double>(t) * total_;
+void Sequence::update(float t) { advance(static_cast<double>(t) * total_, boundarySlack()); }
+
+void Sequence::updateElapsed(double elapsed) { advance(elapsed, stepSlack_); }
+
+void Sequence::advance(double time, double slack) {
     const unsigned run = runCount_;
     while (stillRunning(run) && current_ < actions_.size()) {
         FiniteTimeAction* child = actions_[current_].get();
         const double start = starts_[current_];
-        const double duration = child->getDuration();
+        const double duration = child->getExactDuration();
         child->setStepSlack(slack);
-        if (!childFinished(time, start + duration, total_, slack, t)) {
-            if (duration > 0) child->update(childProgress(time, start, duration, current_ == 0));
+        if (!childFinished(time, start + duration, total_, slack, start + duration >= total_)) {
+            if (duration > 0) updateElapsedOf(child, childTime(time, start, duration, current_ == 0));
             return;
         }
-        child->update(1);
+        updateElapsedOf(child, duration);
         // Each call below may run game code that stops or restarts this sequence: then this pass is over.
         if (!stillRunning(run)) return;
         child->stop();
@@ -137,9 +141,9 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return cre
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     actions_ = collect(actions, "Spawn");
     total_ = 0;
-    for (const auto& action : actions_) total_ = std::max(total_, static_cast<double>(action->getDuration()));
+    for (const auto& action : actions_) total_ = std::max(total_, action->getExactDuration());
     finished_.assign(actions_.size(), false);
-    return initWithDuration(static_cast<float>(total_));
+    return initWithDuration(total_);
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -152,21 +156,23 @@ void Spawn::startWithTarget(Node* target) {
     }
 }
 
-void Spawn::update(float t) {
-    const double slack = boundarySlack();
-    const double time = static_cast<double>(t) * total_;
+void Spawn::update(float t) { advance(static_cast<double>(t) * total_, boundarySlack()); }
+
+void Spawn::updateElapsed(double elapsed) { advance(elapsed, stepSlack_); }
+
+void Spawn::advance(double time, double slack) {
     const unsigned run = runCount_;
     for (size_t i = 0; i < actions_.size() && stillRunning(run); ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* child = actions_[i].get();
-        const double duration = child->getDuration();
+        const double duration = child->getExactDuration();
         child->setStepSlack(slack);
-        if (!childFinished(time, duration, total_, slack, t)) {
-            if (duration > 0) child->update(childProgress(time, 0, duration, true));
+        if (!childFinished(time, duration, total_, slack, duration >= total_)) {
+            if (duration > 0) updateElapsedOf(child, childTime(time, 0, duration, true));
             continue;
         }
         finished_[i] = true;
-        child->update(1);
+        updateElapsedOf(child, duration);
         if (!stillRunning(run)) return;
         child->stop();
     }
@@ -213,9 +219,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     }
     inner_ = action;
     times_ = times;
-    innerDuration_ = action->getDuration();
+    innerDuration_ = action->getExactDuration();
     total_ = innerDuration_ * times;
-    return initWithDuration(static_cast<float>(total_));
+    return initWithDuration(total_);
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -224,18 +230,27 @@ void Repeat::startWithTarget(Node* target) {
     if (times_ > 0) inner_->startWithTarget(target);
 }
 
-void Repeat::update(float t) {
-    const double slack = boundarySlack();
-    const double time = static_cast<double>(t) * total_;
+void Repeat::update(float t) { advance(static_cast<double>(t) * total_, boundarySlack()); }
+
+void Repeat::updateElapsed(double elapsed) { advance(elapsed, stepSlack_); }
+
+void Repeat::advance(double time, double slack) {
     const unsigned run = runCount_;
-    while (stillRunning(run) && pass_ < times_) {
+    for (int passes = 0; stillRunning(run) && pass_ < times_; ++passes) {
+        if (passes == kMaxPassesPerStep) {
+            // The inner action was just restarted: move it on to the pass this frame reaches.
+            log("actions: Repeat skipped passes after a long frame");
+            const double due = innerDuration_ > 0 ? std::floor((time + slack) / innerDuration_) : times_ - 1.0;
+            pass_ = static_cast<unsigned>(std::clamp(due, static_cast<double>(pass_), times_ - 1.0));
+        }
         const double start = pass_ * innerDuration_;
+        const bool last = pass_ + 1 == times_;
         inner_->setStepSlack(slack);
-        if (!childFinished(time, start + innerDuration_, total_, slack, t)) {
-            if (innerDuration_ > 0) inner_->update(childProgress(time, start, innerDuration_, pass_ == 0));
+        if (!childFinished(time, start + innerDuration_, total_, slack, last)) {
+            if (innerDuration_ > 0) updateElapsedOf(inner_.get(), childTime(time, start, innerDuration_, pass_ == 0));
             return;
         }
-        inner_->update(1);
+        updateElapsedOf(inner_.get(), innerDuration_);
         if (!stillRunning(run)) return;
         inner_->stop();
         if (!stillRunning(run)) return;
@@ -265,7 +280,7 @@ bool RepeatForever::init(FiniteTimeAction* action) {
         return false;
     }
     inner_ = action;
-    return initWithDuration(action->getDuration());
+    return initWithDuration(action->getExactDuration());
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -275,7 +290,7 @@ void RepeatForever::startWithTarget(Node* target) {
 
 bool RepeatForever::restartInner() {
     const unsigned run = runCount_;
-    inner_->update(1);
+    updateElapsedOf(inner_.get(), inner_->getExactDuration());
     if (!stillRunning(run)) return false;
     inner_->stop();
     if (!stillRunning(run)) return false;
@@ -286,7 +301,7 @@ bool RepeatForever::restartInner() {
 void RepeatForever::step(float dt) {
     if (!target_) return;
     stepSlack_ = 0.5 * dt;
-    const double length = inner_->getDuration();
+    const double length = inner_->getExactDuration();
     inner_->setStepSlack(stepSlack_);
     if (length <= 0) {
         restartInner();
@@ -294,8 +309,8 @@ void RepeatForever::step(float dt) {
     }
     // elapsed_ counts the time into the pass in progress, carried over exactly between passes.
     elapsed_ += dt;
-    const double slack = std::max(stepSlack_, kProgressEpsilon * length);
-    for (int passes = 0; elapsed_ + slack > length; ++passes) {
+    bool restarted = false;
+    for (int passes = 0; elapsed_ + stepSlack_ > length; ++passes) {
         if (passes == kMaxPassesPerStep) {
             log("actions: RepeatForever skipped passes after a long frame");
             elapsed_ = 0;
@@ -303,8 +318,11 @@ void RepeatForever::step(float dt) {
         }
         if (!restartInner()) return;
         elapsed_ -= length;
+        restarted = true;
     }
-    inner_->update(static_cast<float>(std::clamp(elapsed_ / length, 0.0, 1.0)));
+    // A pass just begun by no more than rounding is at its start.
+    const bool atStart = restarted && elapsed_ <= stepRounding(length);
+    updateElapsedOf(inner_.get(), atStart ? 0 : std::clamp(elapsed_, 0.0, length));
 }
 
 void RepeatForever::stop() {
@@ -332,7 +350,7 @@ bool TargetedAction::init(Node* target, FiniteTimeAction* action) {
     }
     forced_ = target;
     inner_ = action;
-    return initWithDuration(action->getDuration());
+    return initWithDuration(action->getExactDuration());
 }
 
 void TargetedAction::startWithTarget(Node* target) {
@@ -344,6 +362,12 @@ void TargetedAction::update(float t) {
     if (!target_ || (duration_ <= 0 && t < 1)) return;
     inner_->setStepSlack(boundarySlack());
     inner_->update(t);
+}
+
+void TargetedAction::updateElapsed(double elapsed) {
+    if (!target_) return;
+    inner_->setStepSlack(stepSlack_);
+    updateElapsedOf(inner_.get(), elapsed);
 }
 
 void TargetedAction::stop() {

@@ -3,7 +3,9 @@
 //
 // Instant actions inside a Sequence or Repeat act exactly when their moment comes, once per
 // pass, even when one frame steps over several of them; every child starts from the node's
-// values at the moment it is reached.
+// values at the moment it is reached. Children are handed exact seconds, so a repeat lasting
+// decades keeps its frames, and a frame costs only the passes it crosses (at most
+// kMaxPassesPerStep; the rest of a clock jump is dropped).
 //
 //   node->runAction(Sequence::create(MoveBy::create(1, Vec2(50, 0)), CallFunc::create(done)));
 //   node->runAction(Spawn::create(FadeIn::create(0.5f), ScaleTo::create(1.0f, 2)));
@@ -20,6 +22,9 @@
 #include "tarnel/scene/Node.h"
 
 namespace tarnel {
+
+// Most passes of a repeat one frame runs before the rest is dropped (a clock jump, a tiny action).
+inline constexpr int kMaxPassesPerStep = 1000;
 
 // Does nothing for its duration.
 class DelayTime : public ActionInterval {
@@ -51,7 +56,13 @@ public:
 
     size_t size() const { return actions_.size(); }
 
+protected:
+    void updateElapsed(double elapsed) override;
+
 private:
+    // Runs the children up to `time` seconds, counting a boundary reached `slack` seconds early.
+    void advance(double time, double slack);
+
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> starts_;  // seconds from the start of the sequence
     double total_ = 0;
@@ -76,7 +87,12 @@ public:
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
+protected:
+    void updateElapsed(double elapsed) override;
+
 private:
+    void advance(double time, double slack);
+
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;
     double total_ = 0;
@@ -96,7 +112,12 @@ public:
 
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
+protected:
+    void updateElapsed(double elapsed) override;
+
 private:
+    void advance(double time, double slack);
+
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
     unsigned pass_ = 0;
@@ -139,6 +160,9 @@ public:
     TargetedAction* reverse() const override;
 
     Node* getForcedTarget() const { return forced_.get(); }
+
+protected:
+    void updateElapsed(double elapsed) override;
 
 private:
     RefPtr<Node> forced_;

@@ -106,7 +106,7 @@ bool ActionEase::init(ActionInterval* action) {
         return false;
     }
     inner_ = action;
-    return initWithDuration(action->getDuration());
+    return initWithDuration(action->getExactDuration());
 }
 
 void ActionEase::startWithTarget(Node* target) {

@@ -109,17 +109,20 @@ void Blink::startWithTarget(Node* target) {
     originalVisible_ = target->isVisible();
 }
 
-void Blink::update(float t) {
+void Blink::update(float t) { showAt(static_cast<double>(t) * duration_, boundarySlack(), t >= 1); }
+
+void Blink::updateElapsed(double elapsed) { showAt(elapsed, stepSlack_, elapsed >= duration_); }
+
+void Blink::showAt(double time, double slack, bool atEnd) {
     if (!target_) return;
-    if (t >= 1 || blinks_ == 0 || duration_ <= 0) {
+    if (atEnd || blinks_ == 0 || duration_ <= 0) {
         target_->setVisible(originalVisible_);
         return;
     }
     // Which half-slice we are in, with the frame's slack so each toggle lands on the frame the
     // fixed-step rule picks for its time.
-    const double halfSlice = static_cast<double>(duration_) / (2.0 * blinks_);
-    const double time = static_cast<double>(t) * duration_ + boundarySlack();
-    const auto half = static_cast<unsigned long long>(std::max(0.0, std::floor(time / halfSlice)));
+    const double halfSlice = duration_ / (2.0 * blinks_);
+    const auto half = static_cast<unsigned long long>(std::max(0.0, std::floor((time + slack) / halfSlice)));
     const bool flipped = half % 2 == 0;
     target_->setVisible(flipped ? !originalVisible_ : originalVisible_);
 }

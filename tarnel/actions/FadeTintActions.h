@@ -81,7 +81,13 @@ public:
     Blink* clone() const override;
     Blink* reverse() const override;
 
+protected:
+    void updateElapsed(double elapsed) override;
+
 private:
+    // Shows what is due `time` seconds in (the end restores), a toggle counting `slack` early.
+    void showAt(double time, double slack, bool atEnd);
+
     unsigned blinks_ = 1;
     bool originalVisible_ = true;
 };

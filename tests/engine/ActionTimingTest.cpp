@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -21,6 +22,8 @@ public:
         return CallFunc::create([this] { fired.push_back(frameNow()); });
     }
 
+    Node* node = nullptr;
+
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -36,7 +39,6 @@ protected:
         node->runAction(action);
     }
 
-    Node* node = nullptr;
     int startFrame = 0;
     std::vector<int> fired;
 };
@@ -108,6 +110,23 @@ TEST_F(ActionTimingTest, InstantActionsFireOnTheFrameTheirMomentIsReached) {
              return Speed::create(Sequence::create(DelayTime::create(1), t.mark(), DelayTime::create(1)), 2);
          },
          70, {30}},
+        {"spawn beside a repeat lasting decades",
+         [](ActionTimingTest& t) {
+             return Spawn::create(Repeat::create(Sequence::create(DelayTime::create(1), t.mark()), 2147483647),
+                                  Sequence::create(DelayTime::create(0.25f), t.mark()));
+         },
+         130, {15, 60, 120}},
+        {"speed 2 on a repeat lasting decades",
+         [](ActionTimingTest& t) {
+             return Speed::create(Repeat::create(Sequence::create(DelayTime::create(1), t.mark()), 2147483647), 2);
+         },
+         100, {30, 60, 90}},
+        {"targeted repeat lasting decades",
+         [](ActionTimingTest& t) {
+             return TargetedAction::create(
+                 t.node, Repeat::create(Sequence::create(DelayTime::create(0.5f), t.mark()), 1316134911));
+         },
+         70, {30, 60}},
     };
     for (const FiringCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +136,70 @@ TEST_F(ActionTimingTest, InstantActionsFireOnTheFrameTheirMomentIsReached) {
         stepFrames(c.frames);
         EXPECT_EQ(fired, c.expected);
     }
+}
+
+// Repeats standing for "as long as the scene is shown": every frame still shows its own moment,
+// and each frame runs only the passes it crosses (the mark closes every pass).
+TEST_F(ActionTimingTest, RepeatsLastingDecadesKeepEveryFrame) {
+    const struct {
+        const char* name;
+        std::function<Action*(ActionTimingTest&)> build;
+        float (*probe)(const Node&);
+        std::vector<std::pair<int, float>> samples;  // frame, value
+        int firstPassEnd;                            // frame of the first mark; one more every 60 frames
+    } cases[] = {
+        {"pulse of 1316134911 one-second passes",
+         [](ActionTimingTest& t) {
+             return Repeat::create(
+                 Sequence::create(ScaleTo::create(0.5f, 2), ScaleTo::create(0.5f, 1), t.mark()), 1316134911);
+         },
+         [](const Node& n) { return n.getScaleX(); },
+         {{15, 1.5f}, {30, 2}, {45, 1.5f}, {60, 1}, {90, 2}, {10005, 1.5f}, {10020, 1}, {10050, 2}},
+         60},
+        {"lead-in, then 2147483647 passes there and back",
+         [](ActionTimingTest& t) {
+             return Sequence::create(
+                 DelayTime::create(1.1f),
+                 Repeat::create(Sequence::create(MoveBy::create(0.5f, Vec2(30, 0)), MoveBy::create(0.5f, Vec2(-30, 0)),
+                                                 t.mark()),
+                                2147483647));
+         },
+         [](const Node& n) { return n.getPositionX(); },
+         {{66, 0}, {67, 1}, {81, 15}, {96, 30}, {111, 15}, {126, 0}, {156, 30}, {10026, 0}, {10041, 15}},
+         126},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setScale(1);
+        node->setPosition(Vec2(0, 0));
+        fired.clear();
+        run(c.build(*this));
+        for (const auto& [frame, value] : c.samples) {
+            SCOPED_TRACE(frame);
+            stepFrames(frame - frameNow() + 1);
+            EXPECT_NEAR(c.probe(*node), value, 1e-3);
+        }
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        std::vector<int> passes;
+        for (int end = c.firstPassEnd; end < frameNow(); end += 60) passes.push_back(end);
+        EXPECT_EQ(fired, passes);
+    }
+}
+
+TEST_F(ActionTimingTest, AClockJumpRunsAtMostTheCapOfPassesThenCarriesOn) {
+    int calls = 0;
+    node->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.0001f), CallFunc::create([&calls] { ++calls; })), 100000000));
+    // The 1 s frame reaches 1.5 s (half a step of slack, as for anything due): 15000 passes, capped.
+    director().mainLoop(1);
+    EXPECT_LE(calls, kMaxPassesPerStep + 1);
+    EXPECT_TRUE(hasLogContaining("skipped passes"));
+    const int afterJump = calls;
+    // From there every pass runs again: those due from 1.5 s up to 2 s and half a frame.
+    stepFrames(60);
+    EXPECT_NEAR(calls - afterJump, (2 + 0.5 / 60 - 1.5) / 0.0001, 2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(ActionTimingTest, OneLongFrameFiresEveryPassedInstantOnceInOrder) {
