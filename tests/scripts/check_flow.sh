@@ -5,10 +5,13 @@
 #   TEXT        the next event line (after the previous match) that starts with TEXT
 #   ! TEXT      no event line at all starts with TEXT
 #   png FILE    the shot FILE (relative to WORK_DIR) is a PNG, unless the run drew without pixels
+# A script whose first line is "# args: OPTIONS" runs with those options too.
 set -u
 binary=$1 script=$2 expect=$3 work=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-"$binary" --events --seed 3 --script "$script" >events.txt 2>log.txt </dev/null
+# A first line "# args: ..." gives the run more options (e.g. the device language).
+read -r -a extra <<<"$(sed -n '1s/^# args: //p' "$script")"
+"$binary" --events --seed 3 "${extra[@]}" --script "$script" >events.txt 2>log.txt </dev/null
 code=$?
 if [ "$code" -ne 0 ]; then
   echo "belvaro-headless exited with $code"; cat log.txt; exit 1
