@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "GameState.h"
-#include "LongRepeat.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Touch.h"
@@ -79,15 +78,18 @@ void HintAnimation::OneWayHintAnimation(float delay, float fromX, float fromY, f
     hand_->setRotation(static_cast<float>(rotation_));
     hand_->setPosition(from);
     hand_->runAction(tarnel::Sequence::create({tarnel::DelayTime::create(delay), tarnel::Show::create()}));
-    hand_->runAction(afterLeadIn(hand_, {tarnel::DelayTime::create(delay), tarnel::FadeIn::create(0)},
-                                 tarnel::Sequence::create({
-                                     tarnel::MoveTo::create(seconds(moveSeconds), to),
-                                     tarnel::Hide::create(),
-                                     tarnel::MoveTo::create(0, from),
-                                     tarnel::DelayTime::create(kReturnPause),
-                                     tarnel::Show::create(),
-                                 }),
-                                 repeats(repeatCount)));
+    hand_->runAction(tarnel::Sequence::create({
+        tarnel::DelayTime::create(delay),
+        tarnel::FadeIn::create(0),
+        tarnel::Repeat::create(tarnel::Sequence::create({
+                                   tarnel::MoveTo::create(seconds(moveSeconds), to),
+                                   tarnel::Hide::create(),
+                                   tarnel::MoveTo::create(0, from),
+                                   tarnel::DelayTime::create(kReturnPause),
+                                   tarnel::Show::create(),
+                               }),
+                               repeats(repeatCount)),
+    }));
 }
 
 void HintAnimation::TwoWayHintAnimation(float delay, float fromX, float fromY, float toX, float toY, int repeatCount,
@@ -100,10 +102,13 @@ void HintAnimation::TwoWayHintAnimation(float delay, float fromX, float fromY, f
     hand_->setRotation(static_cast<float>(rotation_));
     hand_->runAction(tarnel::Show::create());
     hand_->setPosition(from);
-    hand_->runAction(afterLeadIn(hand_, {tarnel::DelayTime::create(nonNegative(delay)), tarnel::FadeIn::create(0)},
-                                 tarnel::Sequence::create({tarnel::MoveTo::create(move, to),
-                                                           tarnel::MoveTo::create(move, from)}),
-                                 repeats(repeatCount)));
+    hand_->runAction(tarnel::Sequence::create({
+        tarnel::DelayTime::create(nonNegative(delay)),
+        tarnel::FadeIn::create(0),
+        tarnel::Repeat::create(
+            tarnel::Sequence::create({tarnel::MoveTo::create(move, to), tarnel::MoveTo::create(move, from)}),
+            repeats(repeatCount)),
+    }));
 }
 
 void HintAnimation::HideHint() {

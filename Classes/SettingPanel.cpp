@@ -6,7 +6,6 @@
 #include "ButtonPress.h"
 #include "GameState.h"
 #include "IrisTransition.h"
-#include "LongRepeat.h"
 #include "StageChain.h"
 #include "bridge/demoClass.h"
 #include "tarnel/actions/Actions.h"
@@ -319,11 +318,11 @@ void SettingPanel::level_finish_action() {
     if (next_item->getActionByTag(kPulseTag)) return;
     if (next_item->getScaleX() == 0) return;  // the last stage has no next arrow to pulse
     const float s = design::s();
-    auto* pulse = longRepeat(tarnel::Sequence::create({
-                                   tarnel::ScaleTo::create(kPulseHalf, kPulseScale * s),
-                                   tarnel::ScaleTo::create(kPulseHalf, s),
-                               }),
-                               kPulseRepeats);
+    auto* pulse = tarnel::Repeat::create(tarnel::Sequence::create({
+                                             tarnel::ScaleTo::create(kPulseHalf, kPulseScale * s),
+                                             tarnel::ScaleTo::create(kPulseHalf, s),
+                                         }),
+                                         kPulseRepeats);
     pulse->setTag(kPulseTag);
     next_item->runAction(pulse);
 }
