@@ -10,9 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "GameState.h"
@@ -21,7 +19,6 @@
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/platform/Host.h"
 #include "tarnel/platform/RecordingHost.h"
-#include "tarnel/render/ImageCodec.h"
 #include "tarnel/render/gles/EglContext.h"
 #include "tarnel/render/gles/GlesRenderer.h"
 #include "tarnel/scene/MenuItem.h"
@@ -32,26 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameMs = 1000.0 / 60;
 std::vector<double> g_moveMs;
-
-// Opaque pictures of the manifest's sizes, so every box has the size the game has.
-void writePictures(const std::filesystem::path& folder) {
-    std::ifstream in(std::string(BELVARO_SOURCE_DIR) + "/Resources/manifest.json");
-    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-    if (manifest.is_discarded() || !manifest.contains("groups")) return;
-    for (const auto& group : manifest["groups"]) {
-        for (const auto& entry : group.value("entries", nlohmann::json::array())) {
-            if (entry.value("kind", "") != "image" || !entry.contains("size")) continue;
-            tarnel::Image image;
-            image.width = entry["size"][0].get<int>();
-            image.height = entry["size"][1].get<int>();
-            image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
-            std::vector<uint8_t> png;
-            if (!tarnel::encodePng(image, png)) continue;
-            std::ofstream(folder / entry["name"].get<std::string>(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
-    }
-}
 
 void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), tarnel::Vec2 p) {
     const tarnel::Vec2 view = tarnel::Director::instance().convertToUI(p);
@@ -71,12 +48,15 @@ void BM_BrushStroke200(benchmark::State& state) {
         return;
     }
     tarnel::setCurrentRenderer(renderer.get());
-    const auto folder = std::filesystem::temp_directory_path() / "belvaro-bench-spa";
-    std::filesystem::create_directories(folder);
-    writePictures(folder);
+    // The build's generated pictures and particle lists: what the game really draws.
+    const std::filesystem::path resources = std::filesystem::path(BELVARO_BINARY_DIR) / "Resources";
+    if (!std::filesystem::exists(resources / "Brush.png")) {
+        state.SkipWithError("no generated assets in the build's Resources folder: build everything first");
+        return;
+    }
     tarnel::RecordingHost host;
     tarnel::setHost(&host);
-    tarnel::FileUtils::instance().setSearchPaths({folder.string()});
+    tarnel::FileUtils::instance().setSearchPaths({resources.string()});
     auto& director = tarnel::Director::instance();
     director.setFrameSize(tarnel::Size(1280, 720));
     applyDeviceProfile();
