@@ -1,5 +1,7 @@
 #include "tarnel/platform/UserDefault.h"
 
+#include <filesystem>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -77,8 +79,19 @@ void UserDefault::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;
     values_.clear();
+    unreadable_ = false;
     const auto bytes = FileUtils::instance().getDataFromWritableFile(kFileName);
-    if (!bytes) return;  // no file yet: nothing stored
+    if (!bytes) {
+        // No file yet means nothing stored; a file that is there but cannot be read may still hold the
+        // player's settings, so it is left alone rather than replaced by what this run sets.
+        std::error_code error;
+        const std::string path = FileUtils::instance().writableFilePath(kFileName);
+        if (!path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            unreadable_ = true;
+            log("settings: cannot read %s; keeping it and saving nothing over it this run", kFileName);
+        }
+        return;
+    }
     std::string reason;
     if (auto parsed = parseStore(*bytes, reason)) {
         values_ = std::move(*parsed);
@@ -143,6 +156,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 bool UserDefault::flush() {
     ensureLoaded();
+    if (unreadable_) return false;
     Json root = Json::object();
     for (const auto& [key, value] : values_) {
         // Nothing captured: older clang refuses a lambda that captures a structured binding.

@@ -50,6 +50,7 @@ private:
     const Value* find(const std::string& key);
 
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read: never written over
     std::map<std::string, Value> values_;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "PlatformTestSupport.h"
 #include "tarnel/platform/FileUtils.h"
@@ -164,6 +167,21 @@ TEST_F(UserDefaultTest, AFlushThatCannotWriteKeepsTheOldFile) {
     EXPECT_EQ(dir.read(UserDefault::kFileName), before);
     settings.reload();
     EXPECT_EQ(settings.getIntegerForKey("stars"), 1);
+}
+
+TEST_F(UserDefaultTest, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
+    // Something that is not a readable settings file stands at the settings' name.
+    const auto path = dir.path() / UserDefault::kFileName;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CapturedLog log;
+    EXPECT_EQ(settings.getIntegerForKey("stars"), 0);
+    settings.setIntegerForKey("stars", 2);
+    EXPECT_FALSE(settings.flush());
+    EXPECT_TRUE(std::filesystem::is_fifo(path)) << "what was there is left alone";
+    EXPECT_EQ(settings.getIntegerForKey("stars"), 2) << "this run still sees its own value";
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("settings: cannot read UserDefault.json") != std::string::npos;
+    }));
 }
 
 }  // namespace
