@@ -9,7 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libfreetype-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libcairo2-dev
+  libcairo2-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   espeak-ng lame
