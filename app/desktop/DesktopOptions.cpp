@@ -32,23 +32,8 @@ DesktopOptionsResult parseDesktopOptions(std::span<const char* const> args, Desk
             return result;
         }
 
-        if (name == "--window") {
-            const auto size = headless::parseWindowSize(value);
-            if (!size) {
-                result.error = headless::windowSizeError(value);
-                return result;
-            }
-            options.windowWidth = size->width;
-            options.windowHeight = size->height;
-        } else if (name == "--resources") {
-            options.resources = value;
-        } else if (name == "--writable") {
-            options.writable = value;
-        } else if (name == "--lang") {
-            options.language = value;
-        } else {
-            options.script = value;
-        }
+        headless::applyCommonOption(name, value, options, result.error);
+        if (!result.error.empty()) return result;
     }
     return result;
 }

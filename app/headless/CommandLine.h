@@ -57,4 +57,30 @@ std::optional<WindowSize> parseWindowSize(std::string_view text);
 // What --window says about a value parseWindowSize refused.
 std::string windowSizeError(std::string_view value);
 
+// The valued options both programs take: --window, --resources, --writable, --lang, --script. Stores the value
+// in the like-named fields of `options`; false when `name` is none of them. A bad --window sets `error`.
+template <typename Options>
+bool applyCommonOption(std::string_view name, std::string_view value, Options& options, std::string& error) {
+    if (name == "--window") {
+        const auto size = parseWindowSize(value);
+        if (!size) {
+            error = windowSizeError(value);
+        } else {
+            options.windowWidth = size->width;
+            options.windowHeight = size->height;
+        }
+    } else if (name == "--resources") {
+        options.resources = value;
+    } else if (name == "--writable") {
+        options.writable = value;
+    } else if (name == "--lang") {
+        options.language = value;
+    } else if (name == "--script") {
+        options.script = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace headless

@@ -37,30 +37,17 @@ OptionsResult parseOptions(std::span<const char* const> args) {
             return result;
         }
 
-        if (name == "--window") {
-            const auto size = parseWindowSize(value);
-            if (!size) {
-                result.error = windowSizeError(value);
-                return result;
-            }
-            options.windowWidth = size->width;
-            options.windowHeight = size->height;
-        } else if (name == "--seed") {
+        if (name == "--seed") {
             auto seed = wholeNumber<uint64_t>(value);
             if (!seed) {
                 result.error = "--seed wants a whole number, not \"" + std::string(value) + "\"";
                 return result;
             }
             options.seed = *seed;
-        } else if (name == "--resources") {
-            options.resources = value;
-        } else if (name == "--writable") {
-            options.writable = value;
-        } else if (name == "--lang") {
-            options.language = value;
-        } else {
-            options.script = value;
+            continue;
         }
+        applyCommonOption(name, value, options, result.error);
+        if (!result.error.empty()) return result;
     }
     return result;
 }
