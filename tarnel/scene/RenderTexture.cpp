@@ -88,7 +88,7 @@ Image RenderTexture::newImage() { return currentRenderer().readTargetPixels(*tar
 bool RenderTexture::saveToFile(const std::string& name) {
     const Image image = newImage();
     if (image.empty()) {
-        log("render texture: no picture to save as %s", name.c_str());
+        log("render texture: its picture cannot be read (no working GL context); %s not saved", name.c_str());
         return false;
     }
     std::vector<uint8_t> png;

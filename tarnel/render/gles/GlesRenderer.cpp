@@ -520,11 +520,8 @@ void GlesRenderer::clear(Color4F color) {
 
 Image GlesRenderer::readTargetPixels(RenderTarget& target) {
     flush();
-    if (!ready_ || !ensureTarget(target)) {
-        // A blank picture here would pass for the real one (a save would overwrite a good file with it).
-        log("gles: cannot read a render target without a working context");
-        return {};
-    }
+    // No picture rather than a blank one, which would pass for the real one (and be saved over a good file).
+    if (!ready_ || !ensureTarget(target)) return {};
     return readFramebufferTopDown(target.gpuFramebuffer, target.getPixelsWide(), target.getPixelsHigh());
 }
 
