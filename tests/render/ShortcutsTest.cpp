@@ -1,5 +1,6 @@
 // The renderer's shortcuts (quads trimmed to the texels that can show, opaque batches drawn with
 // blending off) must give the picture drawing every quad as submitted gives.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -118,6 +119,7 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
         s.degrees = float(i * 47 % 360);
         const uint8_t alpha = i % 4 == 0 ? 255 : uint8_t(120 + i * 5);
         s.color = {uint8_t(alpha * (i % 2)), alpha, alpha, alpha};
+        if (i % 6 == 3) s.color = {255, 255, 255, 255};  // plain white: the texture-only shader
         s.blend = blends[i % 4];
         s.flipped = i % 5 == 0;
         if (s.texture == atlasPicture.get()) s.uv = Rect(0.5f * (i % 2), 0.5f * ((i / 2) % 2), 0.5f, 0.5f);
@@ -141,6 +143,28 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
         }
     }
     EXPECT_LT(renderer->quadsLastFrame(), 3 * scene.size()) << "trimming must not multiply the geometry";
+}
+
+TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
+    if (!renderer->gpuTraits().drawsAsSubmitted) GTEST_SKIP() << "the GPU here is not known to draw as submitted";
+    ASSERT_TRUE(context->resize(1280, 720));
+    auto starPicture = picture(64, star);
+    auto opaquePicture = picture(16, opaqueGradient);
+    std::vector<Placed> scene;
+    scene.push_back({opaquePicture.get(), {640, 360}, 1280});
+    for (int i = 0; i < 60; ++i) {
+        Placed s{starPicture.get(), {float(i * 97 % 1280), float(i * 61 % 720)}, 200, float(i * 31 % 360)};
+        s.color = {200, uint8_t(i * 4), 255, 230};
+        scene.push_back(s);
+    }
+    const Image plain = draw(scene, false);
+    EXPECT_EQ(renderer->earlySubmitsLastFrame(), 0);
+    const Image quick = draw(scene, true);
+    EXPECT_GE(renderer->earlySubmitsLastFrame(), 1);
+    for (const Placed& s : scene) {
+        const int x = std::clamp(int(s.centre.x), 0, 1279), y = std::clamp(int(s.centre.y), 0, 719);
+        ASSERT_TRUE(near(pixelFromBottom(quick, x, y), pixelFromBottom(plain, x, y), 1)) << x << ", " << y;
+    }
 }
 
 TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBackground) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 
 #include "tarnel/base/Log.h"
@@ -17,6 +18,11 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
 // 16-bit indices reach 65536 vertices.
 constexpr size_t kMaxBatchQuads = 16384;
+// Work gathered before it is handed to a GPU that draws as submitted, in shaded pixels: about a
+// fifth of a 720p screen, so a frame goes out in a few parts and the flushes themselves stay cheap.
+constexpr double kEarlySubmitPixels = 200000;
+// Setting up a quad's two triangles costs about as much as shading this many pixels.
+constexpr double kPixelsPerQuadSetUp = 600;
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
@@ -31,6 +37,27 @@ void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
     v_color = a_color;
+}
+)";
+
+// For batches drawn in plain white: no colour to pass on or multiply by.
+const char* const kTextureVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kTextureOnlyShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
 
@@ -76,8 +103,8 @@ GLuint compileShader(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint linkProgram(const char* fragmentSource) {
-    GLuint vertex = compileShader(GL_VERTEX_SHADER, kVertexShader);
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
@@ -123,11 +150,13 @@ bool GlesRenderer::createGlObjects() {
         log("gles: no current GL context");
         return false;
     }
-    const char* fragments[2] = {kTextureColorShader, kColorOnlyShader};
-    for (int i = 0; i < 2; ++i) {
+    const char* const sources[kProgramCount][2] = {{kVertexShader, kTextureColorShader},
+                                                   {kVertexShader, kColorOnlyShader},
+                                                   {kTextureVertexShader, kTextureOnlyShader}};
+    for (int i = 0; i < kProgramCount; ++i) {
         Program& program = programs_[i];
         program = {};
-        program.id = linkProgram(fragments[i]);
+        program.id = linkProgram(sources[i][0], sources[i][1]);
         if (!program.id) {
             deleteGlObjects();
             return false;
@@ -161,6 +190,9 @@ bool GlesRenderer::createGlObjects() {
     viewWidth_ = viewport[2];
     viewHeight_ = viewport[3];
     designSize_ = Size(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* vendorName = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    gpu_ = gpuTraitsFor(rendererName ? rendererName : "", vendorName ? vendorName : "");
     ready_ = true;
     resetState();
     return true;
@@ -239,6 +271,8 @@ void GlesRenderer::resetState() {
 void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearColor) {
     drawCalls_ = 0;
     quads_ = 0;
+    earlySubmits_ = 0;
+    unsubmittedWork_ = 0;
     pending_.clear();
     if (!targetStack_.empty()) {
         log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
@@ -263,6 +297,7 @@ void GlesRenderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
+    lastFrameEarlySubmits_ = earlySubmits_;
     inFrame_ = false;
     releaseUnused();
 }
@@ -295,6 +330,21 @@ bool isNormalBlend(BlendFunc blend) {
     return blend == BlendFunc::premultiplied() || blend == BlendFunc::straightAlpha();
 }
 
+bool allWhite(std::span<const Quad> quads) {
+    return std::all_of(quads.begin(), quads.end(), [](const Quad& q) {
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            if ((v->color.r & v->color.g & v->color.b & v->color.a) != 255) return false;
+        }
+        return true;
+    });
+}
+
+// Pixels a quad covers on a target where one design point has `pixelsPerPoint` pixels.
+double coveredPixels(const Quad& q, float pixelsPerPoint) {
+    const float ax = q.br.x - q.bl.x, ay = q.br.y - q.bl.y, ux = q.tl.x - q.bl.x, uy = q.tl.y - q.bl.y;
+    return std::abs(static_cast<double>(ax) * uy - static_cast<double>(ay) * ux) * pixelsPerPoint;
+}
+
 bool allOpaque(std::span<const Quad> quads) {
     return std::all_of(quads.begin(), quads.end(), [](const Quad& q) {
         return (q.bl.color.a & q.br.color.a & q.tl.color.a & q.tr.color.a) == 255;
@@ -313,10 +363,11 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     if (shader == ShaderKind::ColorOnly) texture = nullptr;
     if (shader == ShaderKind::TextureColor && !texture) return;
     if (!pending_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || shader != batchShader_)) flush();
-    if (pending_.empty()) batchOpaque_ = true;
+    if (pending_.empty()) batchOpaque_ = batchWhite_ = true;
     batchTexture_ = texture;
     batchBlend_ = blend;
     batchShader_ = shader;
+    batchWhite_ = batchWhite_ && shortcuts_ && allWhite(quads);
     batchOpaque_ = batchOpaque_ && shortcuts_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
                    (!texture || texture->isOpaque()) && allOpaque(quads);
     if (!shortcuts_ || !texture || !QuadTrimmer::zeroSourceKeepsDestination(blend) || !texture->coverage().known()) {
@@ -341,9 +392,10 @@ void GlesRenderer::append(std::span<const Quad> quads) {
         pending_.insert(pending_.end(), quads.begin(), quads.begin() + static_cast<ptrdiff_t>(take));
         quads = quads.subspan(take);
         if (pending_.size() == kMaxBatchQuads) {
-            const bool opaque = batchOpaque_;
+            const bool opaque = batchOpaque_, white = batchWhite_;
             flush();
             batchOpaque_ = opaque;
+            batchWhite_ = white;
         }
     }
 }
@@ -359,7 +411,10 @@ void GlesRenderer::flush() {
         pending_.clear();
         return;
     }
-    Program& program = programs_[batchShader_ == ShaderKind::ColorOnly ? 1 : 0];
+    const int which = batchShader_ == ShaderKind::ColorOnly ? kColorOnlyProgram
+                      : batchWhite_                          ? kTextureOnlyProgram
+                                                             : kTextureColorProgram;
+    Program& program = programs_[which];
     if (batchShader_ == ShaderKind::TextureColor && !bindTexture(*batchTexture_)) {
         pending_.clear();
         return;
@@ -376,6 +431,16 @@ void GlesRenderer::flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(Quad)), pending_.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (gpu_.drawsAsSubmitted && shortcuts_) {
+        // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest.
+        const float scale = pixelsPerPoint();
+        for (const Quad& quad : pending_) unsubmittedWork_ += coveredPixels(quad, scale) + kPixelsPerQuadSetUp;
+        if (unsubmittedWork_ >= kEarlySubmitPixels) {
+            glFlush();
+            ++earlySubmits_;
+            unsubmittedWork_ = 0;
+        }
+    }
     ++drawCalls_;
     quads_ += pending_.size();
     pending_.clear();

@@ -4,7 +4,9 @@
 // so any GlContextProvider works. The design size is stretched onto the whole viewport in x and y.
 // Consecutive quads that share texture, blend function and shader go out as one draw call.
 // Quads are trimmed to the texels that can show (QuadTrimmer), and a batch that covers what is
-// under it completely (opaque picture, no fade, a normal blend) is drawn with blending off.
+// under it completely (opaque picture, no fade, a normal blend) is drawn with blending off; one
+// drawn in plain white skips the colour. On GPUs that draw as commands arrive (GpuTraits), work is
+// handed over with glFlush as the frame fills, so drawing overlaps gathering the rest.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   setCurrentRenderer(renderer.get());
@@ -28,6 +30,7 @@
 #include "tarnel/render/RenderTarget.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/GpuTraits.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
 
 namespace tarnel {
@@ -58,10 +61,14 @@ public:
     void contextLost() override;
     void contextRecreated() override;
 
-    // Off: every quad is drawn as submitted, blending as asked (tests compare the two ways).
+    // Off: every quad is drawn as submitted, blending and shading as asked, in one submission at
+    // the end of the frame (tests compare the two ways).
     void setShortcuts(bool on) { shortcuts_ = on; }
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
+    // Times the last finished frame handed work to the GPU before its end.
+    int earlySubmitsLastFrame() const { return lastFrameEarlySubmits_; }
+    const GpuTraits& gpuTraits() const { return gpu_; }
     // Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
     // Changes with every context the renderer has drawn with.
@@ -100,9 +107,12 @@ private:
     void releaseUnused();
     bool drawingDropped() const { return !ready_ || (!targetStack_.empty() && !targetStack_.back().usable); }
 
+    enum ProgramIndex : int { kTextureColorProgram, kColorOnlyProgram, kTextureOnlyProgram, kProgramCount };
+
     bool ready_ = false;
     uint64_t generation_ = 0;
-    Program programs_[2];
+    GpuTraits gpu_;
+    Program programs_[kProgramCount];
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
 
@@ -112,6 +122,7 @@ private:
     BlendFunc batchBlend_{};
     ShaderKind batchShader_ = ShaderKind::TextureColor;
     bool batchOpaque_ = false;  // every pending quad hides what is under it
+    bool batchWhite_ = false;   // every pending quad is drawn in plain white: the texture alone
     bool shortcuts_ = true;
     QuadTrimmer trimmer_;
     std::vector<Quad> trimmed_;
@@ -138,6 +149,9 @@ private:
     std::vector<RefPtr<Texture2D>> textures_;    // hold GL textures of this generation
     std::vector<RefPtr<RenderTarget>> targets_;  // hold framebuffers of this generation
 
+    double unsubmittedWork_ = 0;  // shaded pixels drawn since the GPU was last handed work
+    int earlySubmits_ = 0;
+    int lastFrameEarlySubmits_ = 0;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     size_t quads_ = 0;

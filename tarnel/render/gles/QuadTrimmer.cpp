@@ -12,6 +12,8 @@ namespace {
 constexpr float kTriangleCost = 300;
 // Polygons around the picture with this many corners before clipping to its rectangle.
 constexpr int kCornerCounts[] = {8, 16, 32};
+// Corner counts of the convex polygons fitted around the used cells.
+constexpr size_t kHullCornerCounts[] = {3, 4, 5, 6, 8};
 // Past this many rectangles the cache starts again (sprite sheets stay far below it).
 constexpr size_t kMaxCachedShapes = 4096;
 constexpr float kPi = 3.14159265358979f;
@@ -96,6 +98,58 @@ bool isConvex(const std::vector<Vec2>& points) {
         sign = s;
     }
     return true;
+}
+
+// Andrew's monotone chain: the convex hull, counter-clockwise, without points on its edges.
+std::vector<Vec2> convexHull(std::vector<Vec2> points) {
+    std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    if (points.size() < 3) return points;
+    std::vector<Vec2> hull(points.size() * 2);
+    size_t k = 0;
+    for (const Vec2& p : points) {  // lower chain
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {  // upper chain
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);  // the last point is the first again
+    return hull;
+}
+
+// A convex polygon around `hull` with at most `corners` corners: edges are dropped one at a
+// time, the one whose neighbours meet (when extended) adding the least area. Empty when the
+// hull cannot be brought down that far.
+std::vector<Vec2> enclosingPolygon(std::vector<Vec2> hull, size_t corners) {
+    while (hull.size() > corners) {
+        const size_t n = hull.size();
+        size_t best = n;
+        float bestArea = 0;
+        Vec2 bestPoint;
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = hull[i], b = hull[(i + 1) % n];
+            const Vec2 before = hull[(i + n - 1) % n], after = hull[(i + 2) % n];
+            const Vec2 d0(a.x - before.x, a.y - before.y), d2(after.x - b.x, after.y - b.y);
+            const float turn = d0.x * d2.y - d0.y * d2.x;
+            if (turn <= 1e-6f) continue;  // the neighbours part or run parallel: they never meet
+            const float t = ((b.x - a.x) * d2.y - (b.y - a.y) * d2.x) / turn;
+            const Vec2 meet(a.x + t * d0.x, a.y + t * d0.y);
+            const float added = std::abs(cross(a, meet, b)) / 2;
+            if (best == n || added < bestArea) {
+                best = i;
+                bestArea = added;
+                bestPoint = meet;
+            }
+        }
+        if (best == n) return {};
+        // The edge from hull[best] to hull[best + 1] becomes the corner where its neighbours meet.
+        hull[best] = bestPoint;
+        hull.erase(hull.begin() + static_cast<std::ptrdiff_t>((best + 1) % n));
+    }
+    return hull;
 }
 
 // Triangles to quads: corners bl, br, tl make one triangle, tl, br, tr the next. A lone last
@@ -197,6 +251,28 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
         piece.area = std::abs(signedTwiceArea(octagon)) / 2;
         if (octagon.size() >= 3 && piece.area < rect.area * 0.97f) {
             piece.quads = stripQuads(octagon);
+            shapes.choices.push_back(std::move(piece));
+        }
+    }
+
+    // Few-cornered convex polygons hugging the used cells: a rounded or pointed picture loses
+    // most of its clear border for one or two more triangles.
+    {
+        std::vector<Vec2> corners;
+        corners.reserve(cells.size() * 4);
+        for (const Box& box : cells) {
+            for (const Vec2 p : {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)})
+                corners.push_back(p);
+        }
+        const std::vector<Vec2> hull = convexHull(std::move(corners));
+        for (const size_t count : kHullCornerCounts) {
+            std::vector<Vec2> polygon = enclosingPolygon(hull, count);
+            if (polygon.size() < 3) continue;
+            polygon = simplify(clipToBox(std::move(polygon), bounds));
+            Piece piece;
+            piece.area = std::abs(signedTwiceArea(polygon)) / 2;
+            if (polygon.size() < 3 || piece.area >= rect.area * 0.97f) continue;
+            piece.quads = stripQuads(polygon);
             shapes.choices.push_back(std::move(piece));
         }
     }

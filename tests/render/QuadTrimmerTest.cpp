@@ -1,0 +1,148 @@
+// The trimmer may only leave out area over texels that are clear; it should leave out most of a
+// pointed or rounded picture's clear border.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "tarnel/base/RefPtr.h"
+#include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/QuadTrimmer.h"
+
+namespace tarnel {
+namespace {
+
+using Coverage = std::function<bool(float x, float y)>;  // x, y in 0..1, y down
+
+RefPtr<Texture2D> picture(int side, const Coverage& covered) {
+    Image image;
+    image.width = image.height = side;
+    image.premultiplied = true;
+    image.rgba.assign(static_cast<size_t>(side) * side * 4, 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (!covered((x + 0.5f) / side, (y + 0.5f) / side)) continue;
+            uint8_t* p = image.pixel(x, y);
+            p[0] = p[1] = p[2] = p[3] = 200;
+        }
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
+}
+
+// The picture rectangle `uv` (v down) over a square of `side` points at `centre`, turned.
+Quad placed(Vec2 centre, float side, float degrees, Rect uv = {0, 0, 1, 1}) {
+    const float radians = degrees * 3.14159265f / 180;
+    const float c = std::cos(radians) * side / 2, s = std::sin(radians) * side / 2;
+    auto at = [&](float x, float y) { return Vec2(centre.x + x * c - y * s, centre.y + x * s + y * c); };
+    const Color4B white{255, 255, 255, 255};
+    const Vec2 bl = at(-1, -1), br = at(1, -1), tl = at(-1, 1), tr = at(1, 1);
+    return {{bl.x, bl.y, uv.getMinX(), uv.getMaxY(), white},
+            {br.x, br.y, uv.getMaxX(), uv.getMaxY(), white},
+            {tl.x, tl.y, uv.getMinX(), uv.getMinY(), white},
+            {tr.x, tr.y, uv.getMaxX(), uv.getMinY(), white}};
+}
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool inTriangle(Vec2 p, Vertex a, Vertex b, Vertex c) {
+    const Vec2 pa(a.x, a.y), pb(b.x, b.y), pc(c.x, c.y);
+    const float d1 = cross(pa, pb, p), d2 = cross(pb, pc, p), d3 = cross(pc, pa, p);
+    const float slack = 1e-3f;
+    return (d1 >= -slack && d2 >= -slack && d3 >= -slack) || (d1 <= slack && d2 <= slack && d3 <= slack);
+}
+
+bool covers(const std::vector<Quad>& pieces, Vec2 p) {
+    for (const Quad& q : pieces) {
+        if (inTriangle(p, q.bl, q.br, q.tl) || inTriangle(p, q.tl, q.br, q.tr)) return true;
+    }
+    return false;
+}
+
+double area(const std::vector<Quad>& pieces) {
+    double total = 0;
+    for (const Quad& q : pieces) {
+        total += std::abs(cross({q.bl.x, q.bl.y}, {q.br.x, q.br.y}, {q.tl.x, q.tl.y})) / 2;
+        total += std::abs(cross({q.tl.x, q.tl.y}, {q.br.x, q.br.y}, {q.tr.x, q.tr.y})) / 2;
+    }
+    return total;
+}
+
+struct Shape {
+    const char* name;
+    Coverage covered;
+};
+
+const Shape kShapes[] = {
+    {"star", [](float x, float y) {
+         const float dx = x - 0.5f, dy = y - 0.5f;
+         return std::hypot(dx, dy) < 0.31f + 0.17f * std::cos(5 * std::atan2(dy, dx));
+     }},
+    {"off-centre disc", [](float x, float y) { return std::hypot(x - 0.3f, y - 0.7f) < 0.2f; }},
+    {"L shape", [](float x, float y) { return (x > 0.1f && x < 0.3f && y > 0.1f) || (y > 0.7f && y < 0.9f && x > 0.1f); }},
+    {"thin diagonal", [](float x, float y) { return std::abs(x - y) < 0.04f; }},
+    {"one texel", [](float x, float y) { return x > 0.5f && x < 0.52f && y > 0.25f && y < 0.27f; }},
+};
+
+TEST(QuadTrimmerTest, EveryTexelThatShowsStaysCovered) {
+    for (const Shape& shape : kShapes) {
+        auto texture = picture(64, shape.covered);
+        QuadTrimmer trimmer;
+        for (float degrees : {0.0f, 33.0f, 90.0f, 200.0f}) {
+            for (float side : {16.0f, 300.0f}) {
+                SCOPED_TRACE(::testing::Message() << shape.name << ", " << degrees << " degrees, side " << side);
+                const Quad quad = placed({500, 400}, side, degrees);
+                std::vector<Quad> pieces;
+                ASSERT_TRUE(trimmer.trim(*texture, quad, 1.0f, pieces));
+                // Every texel with colour, through the quad's own mapping onto the screen.
+                const Vec2 across(quad.br.x - quad.bl.x, quad.br.y - quad.bl.y);
+                const Vec2 up(quad.tl.x - quad.bl.x, quad.tl.y - quad.bl.y);
+                for (int ty = 0; ty < 64; ++ty) {
+                    for (int tx = 0; tx < 64; ++tx) {
+                        const float u = (tx + 0.5f) / 64, v = (ty + 0.5f) / 64;
+                        if (!shape.covered(u, v)) continue;
+                        const float fy = 1 - v;  // v runs down, `up` runs from the bottom row
+                        const Vec2 p(quad.bl.x + u * across.x + fy * up.x, quad.bl.y + u * across.y + fy * up.y);
+                        ASSERT_TRUE(covers(pieces, p)) << "texel " << tx << ", " << ty;
+                    }
+                }
+                EXPECT_LE(area(pieces), side * side * 1.001);
+            }
+        }
+    }
+}
+
+TEST(QuadTrimmerTest, PointedAndRoundedPicturesLoseMostOfTheirClearBorder) {
+    QuadTrimmer trimmer;
+    auto star = picture(128, kShapes[0].covered);
+    auto disc = picture(64, kShapes[1].covered);
+    const struct {
+        const char* name;
+        Texture2D* texture;
+        float side;
+        double mostShare;  // of the quad's area still drawn
+    } cases[] = {
+        {"large star", star.get(), 400, 0.65},
+        {"small disc", disc.get(), 60, 0.35},
+    };
+    for (const auto& c : cases) {
+        std::vector<Quad> pieces;
+        ASSERT_TRUE(trimmer.trim(*c.texture, placed({300, 300}, c.side, 17), 1.0f, pieces));
+        EXPECT_LT(area(pieces), c.side * c.side * c.mostShare) << c.name;
+        EXPECT_LE(pieces.size(), 8u) << c.name;
+    }
+}
+
+TEST(QuadTrimmerTest, AnAtlasFrameIsTrimmedToItsOwnTexels) {
+    // Left half clear, right half a disc: the right frame keeps its disc, the left one vanishes.
+    auto atlas = picture(64, [](float x, float y) { return x > 0.5f && std::hypot(x - 0.75f, y - 0.5f) < 0.2f; });
+    QuadTrimmer trimmer;
+    std::vector<Quad> left, right;
+    ASSERT_TRUE(trimmer.trim(*atlas, placed({100, 100}, 80, 0, Rect(0, 0, 0.5f, 1)), 1.0f, left));
+    ASSERT_TRUE(trimmer.trim(*atlas, placed({100, 100}, 80, 0, Rect(0.5f, 0, 0.5f, 1)), 1.0f, right));
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(covers(right, {100, 100}));
+}
+
+}  // namespace
+}  // namespace tarnel
