@@ -52,12 +52,27 @@ PlistValue PlistValue::makeDict() {
 
 void PlistValue::append(PlistValue value) { items_.push_back(std::move(value)); }
 
-void PlistValue::insert(std::string key, PlistValue value) {
+std::optional<size_t> PlistValue::indexOf(std::string_view key) const {
+    if (!index_.empty()) {
+        const auto found = index_.find(key);
+        return found == index_.end() ? std::nullopt : std::optional<size_t>(found->second);
+    }
     for (size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] == key) {
-            items_[i] = std::move(value);
-            return;
-        }
+        if (keys_[i] == key) return i;
+    }
+    return std::nullopt;
+}
+
+void PlistValue::insert(std::string key, PlistValue value) {
+    if (const auto at = indexOf(key)) {
+        items_[*at] = std::move(value);
+        return;
+    }
+    if (!index_.empty()) {
+        index_.emplace(key, keys_.size());
+    } else if (keys_.size() + 1 >= kIndexedFrom) {
+        for (size_t i = 0; i < keys_.size(); ++i) index_.emplace(keys_[i], i);
+        index_.emplace(key, keys_.size());
     }
     keys_.push_back(std::move(key));
     items_.push_back(std::move(value));
@@ -65,10 +80,8 @@ void PlistValue::insert(std::string key, PlistValue value) {
 
 const PlistValue* PlistValue::find(std::string_view key) const {
     if (kind_ != Kind::Dict) return nullptr;
-    for (size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] == key) return &items_[i];
-    }
-    return nullptr;
+    const auto at = indexOf(key);
+    return at ? &items_[*at] : nullptr;
 }
 
 double PlistValue::getNumber(std::string_view key, double fallback) const {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnel {
@@ -64,12 +65,22 @@ public:
     const PlistValue* getArray(std::string_view key) const;
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Past this many keys a dict keeps an index, so big lists read in linear time.
+    static constexpr size_t kIndexedFrom = 16;
+
+    std::optional<size_t> indexOf(std::string_view key) const;
+
     Kind kind_ = Kind::String;
     std::string text_;
     double number_ = 0;
     std::vector<uint8_t> data_;
     std::vector<std::string> keys_;
     std::vector<PlistValue> items_;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;  // key -> position
 };
 
 // The value under <plist>; `nameForLog` names the source in the log line on failure.

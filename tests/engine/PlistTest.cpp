@@ -64,6 +64,26 @@ TEST(Plist, LaterDuplicateKeyWins) {
     EXPECT_DOUBLE_EQ(root->getNumber("a"), 2);
 }
 
+TEST(Plist, BigDictsKeepFileOrderAndTheirLastValues) {
+    // Enough keys that the dict is looked up through its index; every tenth key comes twice.
+    std::string body = "<dict>";
+    for (int i = 0; i < 300; ++i) body += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    for (int i = 0; i < 300; i += 10) body += "<key>k" + std::to_string(i) + "</key><integer>-1</integer>";
+    auto root = parsePlist(wrap(body + "</dict>"), "big");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(root->keys()[i], "k" + std::to_string(i));
+        EXPECT_DOUBLE_EQ(root->getNumber("k" + std::to_string(i)), i % 10 == 0 ? -1 : i);
+    }
+    EXPECT_EQ(root->find("k300"), nullptr);
+    // A copy answers from its own values.
+    PlistValue copy = *root;
+    copy.insert("k5", PlistValue::makeNumber(55));
+    EXPECT_DOUBLE_EQ(copy.getNumber("k5"), 55);
+    EXPECT_DOUBLE_EQ(root->getNumber("k5"), 5);
+}
+
 std::string nested(int depth) {
     std::string body;
     for (int i = 0; i < depth; ++i) body += "<array>";
