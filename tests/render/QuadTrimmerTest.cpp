@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "tarnel/base/Ref.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
@@ -84,7 +85,13 @@ const Shape kShapes[] = {
     {"one texel", [](float x, float y) { return x > 0.5f && x < 0.52f && y > 0.25f && y < 0.27f; }},
 };
 
-TEST(QuadTrimmerTest, EveryTexelThatShowsStaysCovered) {
+class QuadTrimmerTest : public ::testing::Test {
+protected:
+    // Textures are autoreleased when made.
+    void TearDown() override { AutoreleasePool::instance().clear(); }
+};
+
+TEST_F(QuadTrimmerTest, EveryTexelThatShowsStaysCovered) {
     for (const Shape& shape : kShapes) {
         auto texture = picture(64, shape.covered);
         QuadTrimmer trimmer;
@@ -112,7 +119,7 @@ TEST(QuadTrimmerTest, EveryTexelThatShowsStaysCovered) {
     }
 }
 
-TEST(QuadTrimmerTest, PointedAndRoundedPicturesLoseMostOfTheirClearBorder) {
+TEST_F(QuadTrimmerTest, PointedAndRoundedPicturesLoseMostOfTheirClearBorder) {
     QuadTrimmer trimmer;
     auto star = picture(128, kShapes[0].covered);
     auto disc = picture(64, kShapes[1].covered);
@@ -133,7 +140,7 @@ TEST(QuadTrimmerTest, PointedAndRoundedPicturesLoseMostOfTheirClearBorder) {
     }
 }
 
-TEST(QuadTrimmerTest, AnAtlasFrameIsTrimmedToItsOwnTexels) {
+TEST_F(QuadTrimmerTest, AnAtlasFrameIsTrimmedToItsOwnTexels) {
     // Left half clear, right half a disc: the right frame keeps its disc, the left one vanishes.
     auto atlas = picture(64, [](float x, float y) { return x > 0.5f && std::hypot(x - 0.75f, y - 0.5f) < 0.2f; });
     QuadTrimmer trimmer;
