@@ -1,7 +1,8 @@
 // belvaro-bench-render: the same 1280 x 720 frame drawn off-screen through Mesa's GLES 2 by our
 // GlesRenderer and by SDL2's own "opengles2" renderer, plus the fill limit: the same covered area
 // as full-screen quads in one draw. Every frame ends with a one-pixel readback, so the GPU work
-// is inside the time. The summary after the table prints medians, ratios and our draw calls.
+// is inside the time. The summary after the table comes from a second, interleaved run (short
+// rounds of each in turn), so both see the same machine: medians, ratios and our draw calls.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -28,6 +29,10 @@ using namespace benchscene;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmupFrames = 5;
+// The interleaved run: rounds of each renderer in turn, a few untimed frames after each switch.
+constexpr int kRounds = 12;
+constexpr int kFramesPerRound = 30;
+constexpr int kSwitchFrames = 3;
 
 struct Result {
     double medianMs = 0;
@@ -88,52 +93,62 @@ struct Ours {
     }
 };
 
+void drawOursFrame(Ours& ours) {
+    const tarnel::Size view(kWidth, kHeight);
+    ours.renderer->beginFrame(view, view, {0, 0, 0, 1});
+    for (const SpriteSpec& sprite : scene()) {
+        const tarnel::Quad quad = quadFor(sprite);
+        ours.renderer->submitQuads(ours.textures[sprite.picture].get(), sprite.blend, tarnel::ShaderKind::TextureColor,
+                                   {&quad, 1});
+    }
+    ours.finishFrame();
+}
+
 void BM_GlesRendererFrame(benchmark::State& state) {
     Ours* ours = Ours::get();
     if (!ours) return state.SkipWithError("no EGL context");
     ours->context->makeCurrent();
-    const tarnel::Size view(kWidth, kHeight);
-    timeFrames(state, g_ours, [&] {
-        ours->renderer->beginFrame(view, view, {0, 0, 0, 1});
-        for (const SpriteSpec& sprite : scene()) {
-            const tarnel::Quad quad = quadFor(sprite);
-            ours->renderer->submitQuads(ours->textures[sprite.picture].get(), sprite.blend,
-                                        tarnel::ShaderKind::TextureColor, {&quad, 1});
-        }
-        ours->finishFrame();
-    });
+    timeFrames(state, g_ours, [&] { drawOursFrame(*ours); });
     g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
     g_ours.quads = ours->renderer->quadsLastFrame();
     state.counters["draw_calls"] = g_ours.drawCalls;
+}
+
+// The scene's covered area as whole-screen quads; the last one only as tall as what is left.
+const std::vector<tarnel::Quad>& fillQuads() {
+    static const std::vector<tarnel::Quad> quads = [] {
+        std::vector<tarnel::Quad> result;
+        for (double screens = coveredArea(scene()) / (double(kWidth) * kHeight); screens > 0; screens -= 1) {
+            SpriteSpec s;
+            s.picture = kBubble;
+            const float height = float(kHeight * std::min(1.0, screens));
+            s.size = {float(kWidth), height};
+            s.centre = {kWidth / 2.0f, height / 2};
+            result.push_back(quadFor(s));
+        }
+        return result;
+    }();
+    return quads;
+}
+
+void drawFillFrame(Ours& ours) {
+    const tarnel::Size view(kWidth, kHeight);
+    // Every covered pixel shaded: no trimming of the bubble's clear corners here.
+    ours.renderer->setShortcuts(false);
+    ours.renderer->beginFrame(view, view, {0, 0, 0, 1});
+    ours.renderer->submitQuads(ours.textures[kBubble].get(), tarnel::BlendFunc::premultiplied(),
+                               tarnel::ShaderKind::TextureColor, fillQuads());
+    ours.finishFrame();
+    ours.renderer->setShortcuts(true);
 }
 
 void BM_FillLimit(benchmark::State& state) {
     Ours* ours = Ours::get();
     if (!ours) return state.SkipWithError("no EGL context");
     ours->context->makeCurrent();
-    // The scene's covered area as whole-screen quads; the last one only as tall as what is left.
-    double screens = coveredArea(scene()) / (double(kWidth) * kHeight);
-    std::vector<tarnel::Quad> quads;
-    for (; screens > 0; screens -= 1) {
-        SpriteSpec s;
-        s.picture = kBubble;
-        const float height = float(kHeight * std::min(1.0, screens));
-        s.size = {float(kWidth), height};
-        s.centre = {kWidth / 2.0f, height / 2};
-        quads.push_back(quadFor(s));
-    }
-    const tarnel::Size view(kWidth, kHeight);
-    // Every covered pixel shaded: no trimming of the bubble's clear corners here.
-    ours->renderer->setShortcuts(false);
-    timeFrames(state, g_fill, [&] {
-        ours->renderer->beginFrame(view, view, {0, 0, 0, 1});
-        ours->renderer->submitQuads(ours->textures[kBubble].get(), tarnel::BlendFunc::premultiplied(),
-                                    tarnel::ShaderKind::TextureColor, quads);
-        ours->finishFrame();
-    });
-    ours->renderer->setShortcuts(true);
+    timeFrames(state, g_fill, [&] { drawFillFrame(*ours); });
     g_fill.drawCalls = ours->renderer->drawCallsLastFrame();
-    state.counters["quads"] = double(quads.size());
+    state.counters["quads"] = double(fillQuads().size());
 }
 
 // --- SDL2's renderer ------------------------------------------------------------------------
@@ -183,34 +198,66 @@ struct Sdl {
     }
 };
 
+void drawSdlFrame(Sdl& sdl) {
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    for (const SpriteSpec& s : scene()) {
+        SDL_Texture* texture = sdl.textures[s.picture];
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect source{int(s.uv.getMinX() * w), int(s.uv.getMinY() * h), int(s.uv.size.width * w),
+                              int(s.uv.size.height * h)};
+        const SDL_FRect dest{s.centre.x - s.size.width / 2, kHeight - s.centre.y - s.size.height / 2, s.size.width,
+                             s.size.height};
+        SDL_SetTextureColorMod(texture, uint8_t(s.tint.r * s.opacity / 255), uint8_t(s.tint.g * s.opacity / 255),
+                               uint8_t(s.tint.b * s.opacity / 255));
+        SDL_SetTextureAlphaMod(texture, s.opacity);
+        SDL_SetTextureBlendMode(texture, s.blend == tarnel::BlendFunc::additive() ? sdl.additive : sdl.premultiplied);
+        SDL_RenderCopyExF(sdl.renderer, texture, &source, &dest, s.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl.renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+}
+
+// SDL caches which context it made current; make it look again after EGL switched to ours.
+void makeSdlCurrent(Sdl& sdl) { SDL_GL_MakeCurrent(sdl.window, nullptr); }
+
 void BM_Sdl2RendererFrame(benchmark::State& state) {
     Sdl* sdl = Sdl::get();
     if (!sdl) return state.SkipWithError("no SDL2 opengles2 renderer");
-    // SDL caches which context it made current; make it look again after EGL switched to ours.
-    SDL_GL_MakeCurrent(sdl->window, nullptr);
-    timeFrames(state, g_sdl, [&] {
-        SDL_SetRenderDrawColor(sdl->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdl->renderer);
-        for (const SpriteSpec& s : scene()) {
-            SDL_Texture* texture = sdl->textures[s.picture];
-            int w = 0, h = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-            const SDL_Rect source{int(s.uv.getMinX() * w), int(s.uv.getMinY() * h), int(s.uv.size.width * w),
-                                  int(s.uv.size.height * h)};
-            const SDL_FRect dest{s.centre.x - s.size.width / 2, kHeight - s.centre.y - s.size.height / 2,
-                                 s.size.width, s.size.height};
-            SDL_SetTextureColorMod(texture, uint8_t(s.tint.r * s.opacity / 255), uint8_t(s.tint.g * s.opacity / 255),
-                                   uint8_t(s.tint.b * s.opacity / 255));
-            SDL_SetTextureAlphaMod(texture, s.opacity);
-            SDL_SetTextureBlendMode(texture, s.blend == tarnel::BlendFunc::additive() ? sdl->additive
-                                                                                       : sdl->premultiplied);
-            SDL_RenderCopyExF(sdl->renderer, texture, &source, &dest, s.rotation, nullptr, SDL_FLIP_NONE);
+    makeSdlCurrent(*sdl);
+    timeFrames(state, g_sdl, [&] { drawSdlFrame(*sdl); });
+}
+
+// Rounds of each in turn (fill limit, ours, SDL2's); replaces the medians of the separate runs.
+void measureInterleaved() {
+    Ours* ours = Ours::get();
+    Sdl* sdl = Sdl::get();
+    if (!ours || !sdl) return;
+    std::vector<double> oursSamples, sdlSamples, fillSamples;
+    auto round = [](auto&& frame, std::vector<double>& samples) {
+        for (int i = 0; i < kSwitchFrames; ++i) frame();
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            const auto start = Clock::now();
+            frame();
+            samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        uint32_t pixel = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(sdl->renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
-        benchmark::DoNotOptimize(pixel);
-    });
+    };
+    for (int r = 0; r < kRounds; ++r) {
+        ours->context->makeCurrent();
+        round([&] { drawFillFrame(*ours); }, fillSamples);
+        round([&] { drawOursFrame(*ours); }, oursSamples);
+        makeSdlCurrent(*sdl);
+        round([&] { drawSdlFrame(*sdl); }, sdlSamples);
+    }
+    ours->context->makeCurrent();
+    g_ours.medianMs = medianMs(oursSamples);
+    g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
+    g_ours.quads = ours->renderer->quadsLastFrame();
+    g_sdl.medianMs = medianMs(sdlSamples);
+    g_fill.medianMs = medianMs(fillSamples);
 }
 
 BENCHMARK(BM_GlesRendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -219,7 +266,8 @@ BENCHMARK(BM_FillLimit)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2
 
 void printSummary() {
     const double screens = coveredArea(scene()) / (double(kWidth) * kHeight);
-    std::printf("\nframe %dx%d, %zu sprites covering %.2f screens\n", kWidth, kHeight, scene().size(), screens);
+    std::printf("\nframe %dx%d, %zu sprites covering %.2f screens; %d interleaved rounds of %d frames each\n", kWidth,
+                kHeight, scene().size(), screens, kRounds, kFramesPerRound);
     if (g_ours.medianMs > 0)
         std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8), %zu quads after trimming\n",
                     g_ours.medianMs, g_ours.drawCalls, g_ours.quads);
@@ -241,6 +289,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    measureInterleaved();
     printSummary();
     tarnel::AutoreleasePool::instance().clear();
     return 0;
