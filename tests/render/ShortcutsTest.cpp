@@ -126,6 +126,13 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
         scene.push_back(s);
         if (i == 12) scene.push_back({opaquePicture.get(), {90, 40}, 30, 20});  // opaque over others
     }
+    // Small upright squares (drawn as points), some over the edges, overlapping the others.
+    for (int i = 0; i < 12; ++i) {
+        Placed s{discPicture.get(), {float((i * 41) % 130 - 2), float((i * 23) % 130 - 2)}, float(6 + i * 2)};
+        s.color = {uint8_t(40 * (i % 4)), 200, 255, uint8_t(150 + i * 8)};
+        s.blend = blends[i % 4];
+        scene.push_back(s);
+    }
     const Image plain = draw(scene, false);
     const Image quick = draw(scene, true);
     // Over and around every sprite, where trimming cuts its quad, both frames agree.

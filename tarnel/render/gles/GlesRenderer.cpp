@@ -21,6 +21,8 @@ constexpr size_t kMaxBatchQuads = 16384;
 // Work gathered before it is handed to a GPU that draws as submitted, in shaded pixels: about a
 // fifth of a 720p screen, so a frame goes out in a few parts and the flushes themselves stay cheap.
 constexpr double kEarlySubmitPixels = 200000;
+// Sprites up to this side in pixels may go out as points (where setting up dominates).
+constexpr float kMaxPointSprite = 64;
 // Setting up a quad's two triangles costs about as much as shading this many pixels.
 constexpr double kPixelsPerQuadSetUp = 600;
 
@@ -58,6 +60,29 @@ varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+// Small square sprites as points: the position is the centre, u the side in pixels.
+const char* const kPointVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_PointSize = a_texCoord.x;
+    v_color = a_color;
+}
+)";
+
+const char* const kPointShader = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, gl_PointCoord) * v_color;
 }
 )";
 
@@ -152,7 +177,8 @@ bool GlesRenderer::createGlObjects() {
     }
     const char* const sources[kProgramCount][2] = {{kVertexShader, kTextureColorShader},
                                                    {kVertexShader, kColorOnlyShader},
-                                                   {kTextureVertexShader, kTextureOnlyShader}};
+                                                   {kTextureVertexShader, kTextureOnlyShader},
+                                                   {kPointVertexShader, kPointShader}};
     for (int i = 0; i < kProgramCount; ++i) {
         Program& program = programs_[i];
         program = {};
@@ -193,6 +219,9 @@ bool GlesRenderer::createGlObjects() {
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* vendorName = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
     gpu_ = gpuTraitsFor(rendererName ? rendererName : "", vendorName ? vendorName : "");
+    GLfloat pointSizes[2] = {0, 0};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    maxPointSize_ = std::min(pointSizes[1], kMaxPointSprite);
     ready_ = true;
     resetState();
     return true;
@@ -363,21 +392,29 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     if (shader == ShaderKind::ColorOnly) texture = nullptr;
     if (shader == ShaderKind::TextureColor && !texture) return;
     if (!pending_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || shader != batchShader_)) flush();
-    if (pending_.empty()) batchOpaque_ = batchWhite_ = true;
+    if (pending_.empty()) batchOpaque_ = batchWhite_ = batchPoints_ = true;
     batchTexture_ = texture;
     batchBlend_ = blend;
     batchShader_ = shader;
     batchWhite_ = batchWhite_ && shortcuts_ && allWhite(quads);
     batchOpaque_ = batchOpaque_ && shortcuts_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
                    (!texture || texture->isOpaque()) && allOpaque(quads);
-    if (!shortcuts_ || !texture || !QuadTrimmer::zeroSourceKeepsDestination(blend) || !texture->coverage().known()) {
+    if (!shortcuts_ || !texture) {
+        batchPoints_ = false;
         append(quads);
         return;
     }
+    const bool mayTrim = QuadTrimmer::zeroSourceKeepsDestination(blend) && texture->coverage().known();
     const float scale = pixelsPerPoint();
+    const PixelSpace space = pixelSpace();
     for (const Quad& quad : quads) {
+        if (pointSpriteFor(quad, space)) {  // whole, as a point
+            append({&quad, 1});
+            continue;
+        }
+        batchPoints_ = false;
         trimmed_.clear();
-        if (trimmer_.trim(*texture, quad, scale, trimmed_)) {
+        if (mayTrim && trimmer_.trim(*texture, quad, scale, trimmed_)) {
             append(trimmed_);
         } else {
             append({&quad, 1});
@@ -392,12 +429,24 @@ void GlesRenderer::append(std::span<const Quad> quads) {
         pending_.insert(pending_.end(), quads.begin(), quads.begin() + static_cast<ptrdiff_t>(take));
         quads = quads.subspan(take);
         if (pending_.size() == kMaxBatchQuads) {
-            const bool opaque = batchOpaque_, white = batchWhite_;
+            const bool opaque = batchOpaque_, white = batchWhite_, points = batchPoints_;
             flush();
             batchOpaque_ = opaque;
             batchWhite_ = white;
+            batchPoints_ = points;
         }
     }
+}
+
+PixelSpace GlesRenderer::pixelSpace() const {
+    if (!targetStack_.empty()) {
+        const RenderTarget& target = *targetStack_.back().target;
+        return {1, 1, static_cast<float>(target.getPixelsWide()), static_cast<float>(target.getPixelsHigh()),
+                maxPointSize_};
+    }
+    if (designSize_.isEmpty()) return {};
+    return {static_cast<float>(viewWidth_) / designSize_.width, static_cast<float>(viewHeight_) / designSize_.height,
+            static_cast<float>(viewWidth_), static_cast<float>(viewHeight_), maxPointSize_};
 }
 
 float GlesRenderer::pixelsPerPoint() const {
@@ -411,7 +460,9 @@ void GlesRenderer::flush() {
         pending_.clear();
         return;
     }
+    const bool points = batchPoints_ && shortcuts_ && batchShader_ == ShaderKind::TextureColor && makePoints();
     const int which = batchShader_ == ShaderKind::ColorOnly ? kColorOnlyProgram
+                      : points                               ? kPointProgram
                       : batchWhite_                          ? kTextureOnlyProgram
                                                              : kTextureColorProgram;
     Program& program = programs_[which];
@@ -428,9 +479,15 @@ void GlesRenderer::flush() {
         program.projectionStamp = projectionStamp_;
     }
     applyBlend(batchBlend_, batchOpaque_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(Quad)), pending_.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (points) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(Vertex)), points_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(Quad)), pending_.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
     if (gpu_.drawsAsSubmitted && shortcuts_) {
         // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest.
         const float scale = pixelsPerPoint();
@@ -444,6 +501,17 @@ void GlesRenderer::flush() {
     ++drawCalls_;
     quads_ += pending_.size();
     pending_.clear();
+}
+
+bool GlesRenderer::makePoints() {
+    points_.clear();
+    const PixelSpace space = pixelSpace();
+    for (const Quad& quad : pending_) {
+        const auto point = pointSpriteFor(quad, space);
+        if (!point) return false;
+        points_.push_back(*point);
+    }
+    return true;
 }
 
 void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {

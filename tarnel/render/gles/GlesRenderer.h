@@ -5,8 +5,10 @@
 // Consecutive quads that share texture, blend function and shader go out as one draw call.
 // Quads are trimmed to the texels that can show (QuadTrimmer), and a batch that covers what is
 // under it completely (opaque picture, no fade, a normal blend) is drawn with blending off; one
-// drawn in plain white skips the colour. On GPUs that draw as commands arrive (GpuTraits), work is
-// handed over with glFlush as the frame fills, so drawing overlaps gathering the rest.
+// drawn in plain white skips the colour, and one made only of small upright squares showing their
+// whole picture goes out as point sprites (PointSprites). On GPUs that draw as commands arrive
+// (GpuTraits), work is handed over with glFlush as the frame fills, so drawing overlaps
+// gathering the rest.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   setCurrentRenderer(renderer.get());
@@ -31,6 +33,7 @@
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/GpuTraits.h"
+#include "tarnel/render/gles/PointSprites.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
 
 namespace tarnel {
@@ -96,6 +99,10 @@ private:
     void resetState();
     void flush();
     void append(std::span<const Quad> quads);
+    // Pixels per point and the viewport of the current target, for point sprites.
+    PixelSpace pixelSpace() const;
+    // The pending quads as points in points_; false (and no points) if one does not qualify.
+    bool makePoints();
     // Area of one design point in pixels, for the current target.
     float pixelsPerPoint() const;
     bool bindTexture(Texture2D& texture);
@@ -107,7 +114,13 @@ private:
     void releaseUnused();
     bool drawingDropped() const { return !ready_ || (!targetStack_.empty() && !targetStack_.back().usable); }
 
-    enum ProgramIndex : int { kTextureColorProgram, kColorOnlyProgram, kTextureOnlyProgram, kProgramCount };
+    enum ProgramIndex : int {
+        kTextureColorProgram,
+        kColorOnlyProgram,
+        kTextureOnlyProgram,
+        kPointProgram,
+        kProgramCount
+    };
 
     bool ready_ = false;
     uint64_t generation_ = 0;
@@ -123,6 +136,9 @@ private:
     ShaderKind batchShader_ = ShaderKind::TextureColor;
     bool batchOpaque_ = false;  // every pending quad hides what is under it
     bool batchWhite_ = false;   // every pending quad is drawn in plain white: the texture alone
+    bool batchPoints_ = false;  // every pending quad is a small upright square: drawn as points
+    std::vector<Vertex> points_;
+    float maxPointSize_ = 0;
     bool shortcuts_ = true;
     QuadTrimmer trimmer_;
     std::vector<Quad> trimmed_;
