@@ -28,80 +28,56 @@ constexpr double kPixelsPerQuadSetUp = 600;
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
+// One vertex and one fragment shader serve every program; defines put before them pick the parts:
+// TEXTURE samples the picture, COLOUR multiplies by the vertex colour, POINT draws a point sprite
+// (the position is its centre, u its side in pixels).
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
 uniform vec4 u_projection;
+#if defined(TEXTURE) && !defined(POINT)
 varying vec2 v_texCoord;
+#endif
+#ifdef COLOUR
 varying lowp vec4 v_color;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-}
-)";
-
-// For batches drawn in plain white: no colour to pass on or multiply by.
-const char* const kTextureVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-uniform vec4 u_projection;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kTextureOnlyShader = R"(
-precision mediump float;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
-// Small square sprites as points: the position is the centre, u the side in pixels.
-const char* const kPointVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform vec4 u_projection;
-varying lowp vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+#ifdef POINT
     gl_PointSize = a_texCoord.x;
+#elif defined(TEXTURE)
+    v_texCoord = a_texCoord;
+#endif
+#ifdef COLOUR
     v_color = a_color;
+#endif
 }
 )";
 
-const char* const kPointShader = R"(
+const char* const kFragmentShader = R"(
 precision mediump float;
-varying lowp vec4 v_color;
+#ifdef TEXTURE
 uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = texture2D(u_texture, gl_PointCoord) * v_color;
-}
-)";
-
-const char* const kTextureColorShader = R"(
-precision mediump float;
+#ifndef POINT
 varying vec2 v_texCoord;
+#endif
+#endif
+#ifdef COLOUR
 varying lowp vec4 v_color;
-uniform sampler2D u_texture;
+#endif
 void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-}
-)";
-
-const char* const kColorOnlyShader = R"(
-precision mediump float;
-varying vec2 v_texCoord;
-varying lowp vec4 v_color;
-void main() {
-    gl_FragColor = v_color;
+#if defined(TEXTURE) && defined(POINT)
+    vec4 colour = texture2D(u_texture, gl_PointCoord);
+#elif defined(TEXTURE)
+    vec4 colour = texture2D(u_texture, v_texCoord);
+#else
+    vec4 colour = vec4(1.0);
+#endif
+#ifdef COLOUR
+    colour *= v_color;
+#endif
+    gl_FragColor = colour;
 }
 )";
 
@@ -112,9 +88,10 @@ uint64_t nextGeneration() {
     return ++counter;
 }
 
-GLuint compileShader(GLenum kind, const char* source) {
+GLuint compileShader(GLenum kind, const char* defines, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {defines, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -128,9 +105,9 @@ GLuint compileShader(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint linkProgram(const char* defines) {
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, defines, kVertexShader);
+    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, defines, kFragmentShader);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);
@@ -175,14 +152,13 @@ bool GlesRenderer::createGlObjects() {
         log("gles: no current GL context");
         return false;
     }
-    const char* const sources[kProgramCount][2] = {{kVertexShader, kTextureColorShader},
-                                                   {kVertexShader, kColorOnlyShader},
-                                                   {kTextureVertexShader, kTextureOnlyShader},
-                                                   {kPointVertexShader, kPointShader}};
+    // Indexed by ProgramIndex.
+    const char* const defines[kProgramCount] = {"#define TEXTURE\n#define COLOUR\n", "#define COLOUR\n",
+                                                "#define TEXTURE\n", "#define TEXTURE\n#define COLOUR\n#define POINT\n"};
     for (int i = 0; i < kProgramCount; ++i) {
         Program& program = programs_[i];
         program = {};
-        program.id = linkProgram(sources[i][0], sources[i][1]);
+        program.id = linkProgram(defines[i]);
         if (!program.id) {
             deleteGlObjects();
             return false;
