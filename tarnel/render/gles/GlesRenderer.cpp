@@ -236,6 +236,7 @@ void GlesRenderer::forgetGlNames() {
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
     pending_.clear();
+    points_.clear();
     targetStack_.clear();
     ready_ = false;
 }
@@ -279,6 +280,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     earlySubmits_ = 0;
     unsubmittedWork_ = 0;
     pending_.clear();
+    points_.clear();
     if (!targetStack_.empty()) {
         log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
         targetStack_.clear();
@@ -384,11 +386,15 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     const float scale = pixelsPerPoint();
     const PixelSpace space = pixelSpace();
     for (const Quad& quad : quads) {
-        if (pointSpriteFor(quad, space)) {  // whole, as a point
-            append({&quad, 1});
-            continue;
+        if (batchPoints_) {
+            if (const auto point = pointSpriteFor(quad, space)) {  // whole, as a point
+                points_.push_back(*point);
+                append({&quad, 1});
+                continue;
+            }
+            batchPoints_ = false;
+            points_.clear();
         }
-        batchPoints_ = false;
         trimmed_.clear();
         if (mayTrim && trimmer_.trim(*texture, quad, scale, trimmed_)) {
             append(trimmed_);
@@ -434,9 +440,11 @@ void GlesRenderer::flush() {
     if (pending_.empty()) return;
     if (drawingDropped()) {
         pending_.clear();
+        points_.clear();
         return;
     }
-    const bool points = batchPoints_ && shortcuts_ && batchShader_ == ShaderKind::TextureColor && makePoints();
+    const bool points = batchPoints_ && shortcuts_ && batchShader_ == ShaderKind::TextureColor &&
+                        points_.size() == pending_.size();
     const int which = batchShader_ == ShaderKind::ColorOnly ? kColorOnlyProgram
                       : points                               ? kPointProgram
                       : batchWhite_                          ? kTextureOnlyProgram
@@ -444,6 +452,7 @@ void GlesRenderer::flush() {
     Program& program = programs_[which];
     if (batchShader_ == ShaderKind::TextureColor && !bindTexture(*batchTexture_)) {
         pending_.clear();
+        points_.clear();
         return;
     }
     if (boundProgram_ != program.id) {
@@ -477,17 +486,7 @@ void GlesRenderer::flush() {
     ++drawCalls_;
     quads_ += pending_.size();
     pending_.clear();
-}
-
-bool GlesRenderer::makePoints() {
     points_.clear();
-    const PixelSpace space = pixelSpace();
-    for (const Quad& quad : pending_) {
-        const auto point = pointSpriteFor(quad, space);
-        if (!point) return false;
-        points_.push_back(*point);
-    }
-    return true;
 }
 
 void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {

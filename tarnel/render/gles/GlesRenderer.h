@@ -101,8 +101,6 @@ private:
     void append(std::span<const Quad> quads);
     // Pixels per point and the viewport of the current target, for point sprites.
     PixelSpace pixelSpace() const;
-    // The pending quads as points in points_; false (and no points) if one does not qualify.
-    bool makePoints();
     // Area of one design point in pixels, for the current target.
     float pixelsPerPoint() const;
     bool bindTexture(Texture2D& texture);
@@ -137,7 +135,7 @@ private:
     bool batchOpaque_ = false;  // every pending quad hides what is under it
     bool batchWhite_ = false;   // every pending quad is drawn in plain white: the texture alone
     bool batchPoints_ = false;  // every pending quad is a small upright square: drawn as points
-    std::vector<Vertex> points_;
+    std::vector<Vertex> points_;  // the pending quads as points, while batchPoints_ holds
     float maxPointSize_ = 0;
     bool shortcuts_ = true;
     QuadTrimmer trimmer_;
