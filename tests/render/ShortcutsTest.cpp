@@ -159,8 +159,8 @@ TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
     auto opaquePicture = picture(16, opaqueGradient);
     std::vector<Placed> scene;
     scene.push_back({opaquePicture.get(), {640, 360}, 1280});
-    for (int i = 0; i < 60; ++i) {
-        Placed s{starPicture.get(), {float(i * 97 % 1280), float(i * 61 % 720)}, 200, float(i * 31 % 360)};
+    for (int i = 0; i < 240; ++i) {
+        Placed s{starPicture.get(), {float(i * 97 % 1280), float(i * 61 % 720)}, 120, float(i * 31 % 360)};
         s.color = {200, uint8_t(i * 4), 255, 230};
         scene.push_back(s);
     }

@@ -23,6 +23,9 @@ constexpr size_t kMaxBatchQuads = 16384;
 constexpr double kEarlySubmitPixels = 200000;
 // Sprites up to this side in pixels may go out as points (where setting up dominates).
 constexpr float kMaxPointSprite = 64;
+// An early hand-over costs the GPU a pause of all its workers; with fewer quads than this left to
+// set up, the overlap it buys is smaller than that.
+constexpr size_t kLeastQuadsAfterSubmit = 100;
 // Setting up a quad's two triangles costs about as much as shading this many pixels.
 constexpr double kPixelsPerQuadSetUp = 600;
 
@@ -474,10 +477,13 @@ void GlesRenderer::flush() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     if (gpu_.drawsAsSubmitted && shortcuts_) {
-        // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest.
+        // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
+        // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.
         const float scale = pixelsPerPoint();
         for (const Quad& quad : pending_) unsubmittedWork_ += coveredPixels(quad, scale) + kPixelsPerQuadSetUp;
-        if (unsubmittedWork_ >= kEarlySubmitPixels) {
+        const size_t sent = quads_ + pending_.size();
+        const size_t toCome = lastFrameQuads_ > sent ? lastFrameQuads_ - sent : 0;
+        if (unsubmittedWork_ >= kEarlySubmitPixels && toCome >= kLeastQuadsAfterSubmit) {
             glFlush();
             ++earlySubmits_;
             unsubmittedWork_ = 0;

@@ -7,8 +7,8 @@
 // under it completely (opaque picture, no fade, a normal blend) is drawn with blending off; one
 // drawn in plain white skips the colour, and one made only of small upright squares showing their
 // whole picture goes out as point sprites (PointSprites). On GPUs that draw as commands arrive
-// (GpuTraits), work is handed over with glFlush as the frame fills, so drawing overlaps
-// gathering the rest.
+// (GpuTraits), work is handed over with glFlush as the frame fills, while enough of it (going by
+// the last frame) is still to come, so drawing overlaps gathering the rest.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   setCurrentRenderer(renderer.get());
