@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <span>
 
 namespace tarnel {
 namespace {
@@ -12,8 +13,8 @@ namespace {
 constexpr float kTriangleCost = 300;
 // Polygons around the picture with this many corners before clipping to its rectangle.
 constexpr int kCornerCounts[] = {8, 16, 32};
-// Corner counts of the convex polygons fitted around the used cells.
-constexpr size_t kHullCornerCounts[] = {3, 4, 5, 6, 8};
+// Corner counts of the convex polygons fitted around the used cells, most first.
+constexpr size_t kHullCornerCounts[] = {8, 6, 5, 4, 3};
 // Past this many rectangles the cache starts again (sprite sheets stay far below it).
 constexpr size_t kMaxCachedShapes = 4096;
 constexpr float kPi = 3.14159265358979f;
@@ -21,6 +22,10 @@ constexpr float kPi = 3.14159265358979f;
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
+
+std::array<Vec2, 4> cornersOf(const Box& box) {
+    return {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)};
+}
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -120,36 +125,40 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points) {
     return hull;
 }
 
-// A convex polygon around `hull` with at most `corners` corners: edges are dropped one at a
-// time, the one whose neighbours meet (when extended) adding the least area. Empty when the
-// hull cannot be brought down that far.
-std::vector<Vec2> enclosingPolygon(std::vector<Vec2> hull, size_t corners) {
-    while (hull.size() > corners) {
-        const size_t n = hull.size();
-        size_t best = n;
-        float bestArea = 0;
-        Vec2 bestPoint;
-        for (size_t i = 0; i < n; ++i) {
-            const Vec2 a = hull[i], b = hull[(i + 1) % n];
-            const Vec2 before = hull[(i + n - 1) % n], after = hull[(i + 2) % n];
-            const Vec2 d0(a.x - before.x, a.y - before.y), d2(after.x - b.x, after.y - b.y);
-            const float turn = d0.x * d2.y - d0.y * d2.x;
-            if (turn <= 1e-6f) continue;  // the neighbours part or run parallel: they never meet
-            const float t = ((b.x - a.x) * d2.y - (b.y - a.y) * d2.x) / turn;
-            const Vec2 meet(a.x + t * d0.x, a.y + t * d0.y);
-            const float added = std::abs(cross(a, meet, b)) / 2;
-            if (best == n || added < bestArea) {
-                best = i;
-                bestArea = added;
-                bestPoint = meet;
+// Convex polygons around `hull` with at most each of `counts` corners (most first): edges are
+// dropped one at a time, the one whose neighbours meet (when extended) adding the least area, and
+// the polygon is kept as it passes each count. Stops early when the hull cannot be brought lower.
+std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::span<const size_t> counts) {
+    std::vector<std::vector<Vec2>> polygons;
+    for (const size_t corners : counts) {
+        while (hull.size() > corners) {
+            const size_t n = hull.size();
+            size_t best = n;
+            float bestArea = 0;
+            Vec2 bestPoint;
+            for (size_t i = 0; i < n; ++i) {
+                const Vec2 a = hull[i], b = hull[(i + 1) % n];
+                const Vec2 before = hull[(i + n - 1) % n], after = hull[(i + 2) % n];
+                const Vec2 d0(a.x - before.x, a.y - before.y), d2(after.x - b.x, after.y - b.y);
+                const float turn = d0.x * d2.y - d0.y * d2.x;
+                if (turn <= 1e-6f) continue;  // the neighbours part or run parallel: they never meet
+                const float t = ((b.x - a.x) * d2.y - (b.y - a.y) * d2.x) / turn;
+                const Vec2 meet(a.x + t * d0.x, a.y + t * d0.y);
+                const float added = std::abs(cross(a, meet, b)) / 2;
+                if (best == n || added < bestArea) {
+                    best = i;
+                    bestArea = added;
+                    bestPoint = meet;
+                }
             }
+            if (best == n) return polygons;
+            // The edge from hull[best] to hull[best + 1] becomes the corner where its neighbours meet.
+            hull[best] = bestPoint;
+            hull.erase(hull.begin() + static_cast<std::ptrdiff_t>((best + 1) % n));
         }
-        if (best == n) return {};
-        // The edge from hull[best] to hull[best + 1] becomes the corner where its neighbours meet.
-        hull[best] = bestPoint;
-        hull.erase(hull.begin() + static_cast<std::ptrdiff_t>((best + 1) % n));
+        polygons.push_back(hull);
     }
-    return hull;
+    return polygons;
 }
 
 // Triangles to quads: corners bl, br, tl make one triangle, tl, br, tr the next. A lone last
@@ -233,57 +242,50 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
     rect.area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
     shapes.choices.push_back(rect);
 
+    const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
+    // A covering polygon becomes a choice when it saves enough: a strip when convex, else a fan.
+    auto offer = [&](std::vector<Vec2> polygon) {
+        polygon = simplify(std::move(polygon));
+        if (polygon.size() < 3) return;
+        Piece piece;
+        piece.area = std::abs(signedTwiceArea(polygon)) / 2;
+        if (piece.area >= rect.area * 0.97f) return;
+        piece.quads = isConvex(polygon) ? stripQuads(polygon) : fanQuads(polygon, centre);
+        shapes.choices.push_back(std::move(piece));
+    };
+
+    std::vector<Vec2> cellCorners;
+    cellCorners.reserve(cells.size() * 4);
+    for (const Box& box : cells) {
+        for (const Vec2& p : cornersOf(box)) cellCorners.push_back(p);
+    }
+    const std::vector<Vec2> hull = convexHull(std::move(cellCorners));
+
     // The box with its corners cut at 45 degrees as far as the used cells allow: few triangles.
     {
         const Vec2 normals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         std::vector<Vec2> octagon = {{bounds.x0, bounds.y0}, {bounds.x1, bounds.y0}, {bounds.x1, bounds.y1},
                                      {bounds.x0, bounds.y1}};
         for (const Vec2& n : normals) {
-            float limit = -1e30f;
-            for (const Box& box : cells) {
-                for (const Vec2 p : {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)})
-                    limit = std::max(limit, n.x * p.x + n.y * p.y);
-            }
+            float limit = -1e30f;  // a linear reach is greatest at a corner of the hull
+            for (const Vec2& p : hull) limit = std::max(limit, n.x * p.x + n.y * p.y);
             octagon = clipHalfPlane(octagon, n, limit);
         }
-        octagon = simplify(std::move(octagon));
-        Piece piece;
-        piece.area = std::abs(signedTwiceArea(octagon)) / 2;
-        if (octagon.size() >= 3 && piece.area < rect.area * 0.97f) {
-            piece.quads = stripQuads(octagon);
-            shapes.choices.push_back(std::move(piece));
-        }
+        offer(std::move(octagon));
     }
 
     // Few-cornered convex polygons hugging the used cells: a rounded or pointed picture loses
-    // most of its clear border for one or two more triangles.
-    {
-        std::vector<Vec2> corners;
-        corners.reserve(cells.size() * 4);
-        for (const Box& box : cells) {
-            for (const Vec2 p : {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)})
-                corners.push_back(p);
-        }
-        const std::vector<Vec2> hull = convexHull(std::move(corners));
-        for (const size_t count : kHullCornerCounts) {
-            std::vector<Vec2> polygon = enclosingPolygon(hull, count);
-            if (polygon.size() < 3) continue;
-            polygon = simplify(clipToBox(std::move(polygon), bounds));
-            Piece piece;
-            piece.area = std::abs(signedTwiceArea(polygon)) / 2;
-            if (polygon.size() < 3 || piece.area >= rect.area * 0.97f) continue;
-            piece.quads = stripQuads(polygon);
-            shapes.choices.push_back(std::move(piece));
-        }
-    }
+    // most of its clear border for one or two more triangles. Offered fewest corners first.
+    std::vector<std::vector<Vec2>> fitted = enclosingPolygons(hull, kHullCornerCounts);
+    for (auto polygon = fitted.rbegin(); polygon != fitted.rend(); ++polygon)
+        offer(clipToBox(std::move(*polygon), bounds));
 
-    const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
     for (const int corners : kCornerCounts) {
         // Per sector, the farthest reach of any used cell that may lie in it.
         const float step = 2 * kPi / static_cast<float>(corners);
         std::vector<float> reach(static_cast<size_t>(corners), 0.0f);
         for (const Box& box : cells) {
-            const Vec2 points[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x0, box.y1}, {box.x1, box.y1}};
+            const std::array<Vec2, 4> points = cornersOf(box);
             float farthest = 0;
             for (const Vec2& p : points) farthest = std::max(farthest, std::hypot(p.x - centre.x, p.y - centre.y));
             const bool holdsCentre =
@@ -316,13 +318,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
             const float angle = step * static_cast<float>(k);
             ring.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
         }
-        ring = simplify(clipToBox(std::move(ring), bounds));
-        if (ring.size() < 3) continue;
-        Piece piece;
-        piece.area = std::abs(signedTwiceArea(ring)) / 2;
-        if (piece.area >= rect.area * 0.97f) continue;
-        piece.quads = isConvex(ring) ? stripQuads(ring) : fanQuads(ring, centre);
-        shapes.choices.push_back(std::move(piece));
+        offer(clipToBox(std::move(ring), bounds));
     }
     return shapes;
 }
