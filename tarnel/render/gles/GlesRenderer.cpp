@@ -238,8 +238,7 @@ void GlesRenderer::forgetGlNames() {
     for (Program& program : programs_) program = {};
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
-    pending_.clear();
-    points_.clear();
+    clearBatch();
     targetStack_.clear();
     ready_ = false;
 }
@@ -282,8 +281,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     quads_ = 0;
     earlySubmits_ = 0;
     unsubmittedWork_ = 0;
-    pending_.clear();
-    points_.clear();
+    clearBatch();
     if (!targetStack_.empty()) {
         log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
         targetStack_.clear();
@@ -413,14 +411,13 @@ void GlesRenderer::append(std::span<const Quad> quads) {
         const size_t take = std::min(room, quads.size());
         pending_.insert(pending_.end(), quads.begin(), quads.begin() + static_cast<ptrdiff_t>(take));
         quads = quads.subspan(take);
-        if (pending_.size() == kMaxBatchQuads) {
-            const bool opaque = batchOpaque_, white = batchWhite_, points = batchPoints_;
-            flush();
-            batchOpaque_ = opaque;
-            batchWhite_ = white;
-            batchPoints_ = points;
-        }
+        if (pending_.size() == kMaxBatchQuads) flush();  // the batch's flags go on as they are
     }
+}
+
+void GlesRenderer::clearBatch() {
+    pending_.clear();
+    points_.clear();
 }
 
 PixelSpace GlesRenderer::pixelSpace() const {
@@ -442,8 +439,7 @@ float GlesRenderer::pixelsPerPoint() const {
 void GlesRenderer::flush() {
     if (pending_.empty()) return;
     if (drawingDropped()) {
-        pending_.clear();
-        points_.clear();
+        clearBatch();
         return;
     }
     const bool points = batchPoints_ && shortcuts_ && batchShader_ == ShaderKind::TextureColor &&
@@ -454,8 +450,7 @@ void GlesRenderer::flush() {
                                                              : kTextureColorProgram;
     Program& program = programs_[which];
     if (batchShader_ == ShaderKind::TextureColor && !bindTexture(*batchTexture_)) {
-        pending_.clear();
-        points_.clear();
+        clearBatch();
         return;
     }
     if (boundProgram_ != program.id) {
@@ -491,8 +486,7 @@ void GlesRenderer::flush() {
     }
     ++drawCalls_;
     quads_ += pending_.size();
-    pending_.clear();
-    points_.clear();
+    clearBatch();
 }
 
 void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {

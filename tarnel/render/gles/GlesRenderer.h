@@ -99,6 +99,8 @@ private:
     void resetState();
     void flush();
     void append(std::span<const Quad> quads);
+    // Forgets the pending quads (and their points) without drawing them.
+    void clearBatch();
     // Pixels per point and the viewport of the current target, for point sprites.
     PixelSpace pixelSpace() const;
     // Area of one design point in pixels, for the current target.
