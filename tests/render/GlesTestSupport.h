@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -40,6 +42,41 @@ inline Quad quadOver(Rect rect, Color4B color = {}, bool bottomUpTexture = false
     q.tl = {rect.getMinX(), rect.getMaxY(), 0, top, color};
     q.tr = {rect.getMaxX(), rect.getMaxY(), 1, top, color};
     return q;
+}
+
+// A side x side premultiplied picture; `texel` is asked for each texel by its centre (0..1, y down).
+inline RefPtr<Texture2D> pictureOf(int side, const std::function<Color4B(float x, float y)>& texel) {
+    Image image;
+    image.width = side;
+    image.height = side;
+    image.premultiplied = true;
+    image.rgba.resize(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Color4B c = texel((x + 0.5f) / side, (y + 0.5f) / side);
+            uint8_t* p = image.pixel(x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
+}
+
+// The picture rectangle `uv` (v down) on a square of `side` at `centre`, turned `degrees`
+// anticlockwise; `flipped` mirrors the picture left to right.
+inline Quad turnedSquare(Vec2 centre, float side, float degrees, Color4B color, Rect uv = {0, 0, 1, 1},
+                         bool flipped = false) {
+    const float radians = degrees * 3.14159265f / 180;
+    const float c = std::cos(radians) * side / 2, sn = std::sin(radians) * side / 2;
+    auto at = [&](float x, float y) { return Vec2(centre.x + x * c - y * sn, centre.y + x * sn + y * c); };
+    float u0 = uv.getMinX(), u1 = uv.getMaxX();
+    if (flipped) std::swap(u0, u1);
+    const float vTop = uv.getMinY(), vBottom = uv.getMaxY();
+    const Vec2 bl = at(-1, -1), br = at(1, -1), tl = at(-1, 1), tr = at(1, 1);
+    return {{bl.x, bl.y, u0, vBottom, color}, {br.x, br.y, u1, vBottom, color},
+            {tl.x, tl.y, u0, vTop, color}, {tr.x, tr.y, u1, vTop, color}};
 }
 
 // Pixel (x, y) of a top-down picture, with y counted from the bottom as design space does.

@@ -6,9 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "tarnel/base/Ref.h"
-#include "tarnel/base/RefPtr.h"
-#include "tarnel/render/Texture2D.h"
+#include "GlesTestSupport.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
 
 namespace tarnel {
@@ -17,31 +15,13 @@ namespace {
 using Coverage = std::function<bool(float x, float y)>;  // x, y in 0..1, y down
 
 RefPtr<Texture2D> picture(int side, const Coverage& covered) {
-    Image image;
-    image.width = image.height = side;
-    image.premultiplied = true;
-    image.rgba.assign(static_cast<size_t>(side) * side * 4, 0);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            if (!covered((x + 0.5f) / side, (y + 0.5f) / side)) continue;
-            uint8_t* p = image.pixel(x, y);
-            p[0] = p[1] = p[2] = p[3] = 200;
-        }
-    }
-    return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
+    return rendertest::pictureOf(side, [&](float x, float y) {
+        return covered(x, y) ? Color4B{200, 200, 200, 200} : Color4B{0, 0, 0, 0};
+    });
 }
 
-// The picture rectangle `uv` (v down) over a square of `side` points at `centre`, turned.
 Quad placed(Vec2 centre, float side, float degrees, Rect uv = {0, 0, 1, 1}) {
-    const float radians = degrees * 3.14159265f / 180;
-    const float c = std::cos(radians) * side / 2, s = std::sin(radians) * side / 2;
-    auto at = [&](float x, float y) { return Vec2(centre.x + x * c - y * s, centre.y + x * s + y * c); };
-    const Color4B white{255, 255, 255, 255};
-    const Vec2 bl = at(-1, -1), br = at(1, -1), tl = at(-1, 1), tr = at(1, 1);
-    return {{bl.x, bl.y, uv.getMinX(), uv.getMaxY(), white},
-            {br.x, br.y, uv.getMaxX(), uv.getMaxY(), white},
-            {tl.x, tl.y, uv.getMinX(), uv.getMinY(), white},
-            {tr.x, tr.y, uv.getMaxX(), uv.getMinY(), white}};
+    return rendertest::turnedSquare(centre, side, degrees, {255, 255, 255, 255}, uv);
 }
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }

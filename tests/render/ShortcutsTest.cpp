@@ -12,25 +12,6 @@ namespace {
 constexpr int kSide = 128;
 
 // Premultiplied pictures with clear margins, soft edges and an opaque one.
-RefPtr<Texture2D> picture(int side, Color4B (*texel)(float x, float y)) {
-    Image image;
-    image.width = side;
-    image.height = side;
-    image.premultiplied = true;
-    image.rgba.resize(static_cast<size_t>(side) * side * 4);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const Color4B c = texel((x + 0.5f) / side, (y + 0.5f) / side);
-            uint8_t* p = image.pixel(x, y);
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
-    return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
-}
-
 Color4B scaled(Color4B c, float coverage) {
     const float k = std::clamp(coverage, 0.0f, 1.0f);
     return {uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), uint8_t(c.a * k)};
@@ -69,17 +50,7 @@ struct Placed {
     bool flipped = false;
 };
 
-Quad quadFor(const Placed& s) {
-    const float radians = s.degrees * 3.14159265f / 180;
-    const float c = std::cos(radians) * s.side / 2, sn = std::sin(radians) * s.side / 2;
-    auto at = [&](float x, float y) { return Vec2(s.centre.x + x * c - y * sn, s.centre.y + x * sn + y * c); };
-    float u0 = s.uv.getMinX(), u1 = s.uv.getMaxX();
-    if (s.flipped) std::swap(u0, u1);
-    const float vTop = s.uv.getMinY(), vBottom = s.uv.getMaxY();
-    const Vec2 bl = at(-1, -1), br = at(1, -1), tl = at(-1, 1), tr = at(1, 1);
-    return {{bl.x, bl.y, u0, vBottom, s.color}, {br.x, br.y, u1, vBottom, s.color},
-            {tl.x, tl.y, u0, vTop, s.color}, {tr.x, tr.y, u1, vTop, s.color}};
-}
+Quad quadFor(const Placed& s) { return turnedSquare(s.centre, s.side, s.degrees, s.color, s.uv, s.flipped); }
 
 class ShortcutsTest : public GlesTest {
 protected:
@@ -102,10 +73,10 @@ protected:
 };
 
 TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
-    auto starPicture = picture(64, star);
-    auto discPicture = picture(32, smallDisc);
-    auto atlasPicture = picture(64, atlas);
-    auto opaquePicture = picture(16, opaqueGradient);
+    auto starPicture = pictureOf(64, star);
+    auto discPicture = pictureOf(32, smallDisc);
+    auto atlasPicture = pictureOf(64, atlas);
+    auto opaquePicture = pictureOf(16, opaqueGradient);
     std::vector<Placed> scene;
     scene.push_back({opaquePicture.get(), {64, 64}, 128});  // background: the opaque path
     const BlendFunc blends[] = {BlendFunc::premultiplied(), BlendFunc::straightAlpha(), BlendFunc::additive(),
@@ -155,8 +126,8 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
 TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
     if (!renderer->gpuTraits().drawsAsSubmitted) GTEST_SKIP() << "the GPU here is not known to draw as submitted";
     ASSERT_TRUE(context->resize(1280, 720));
-    auto starPicture = picture(64, star);
-    auto opaquePicture = picture(16, opaqueGradient);
+    auto starPicture = pictureOf(64, star);
+    auto opaquePicture = pictureOf(16, opaqueGradient);
     std::vector<Placed> scene;
     scene.push_back({opaquePicture.get(), {640, 360}, 1280});
     for (int i = 0; i < 240; ++i) {
@@ -175,7 +146,7 @@ TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
 }
 
 TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBackground) {
-    auto atlasPicture = picture(64, atlas);
+    auto atlasPicture = pictureOf(64, atlas);
     struct Case {
         const char* name;
         BlendFunc blend;
