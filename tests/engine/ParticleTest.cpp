@@ -277,18 +277,7 @@ using test::QuadRecorder;
 
 Vec2 centreOf(const Quad& quad) { return Vec2((quad.bl.x + quad.tr.x) / 2, (quad.bl.y + quad.tr.y) / 2); }
 
-class ParticleSystemTest : public test::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES});
-    }
-    void TearDown() override {
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        EngineTest::TearDown();
-    }
-};
+class ParticleSystemTest : public test::FixtureFilesTest {};
 
 TEST_F(ParticleSystemTest, FinishedSystemWithAutoRemoveLeavesItsParent) {
     Layer* layer = Layer::create();

@@ -329,18 +329,7 @@ TEST(SkeletonPose, AttachmentCornersFollowTheBone) {
 
 using test::QuadRecorder;
 
-class SkeletonAnimationTest : public test::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES});
-    }
-    void TearDown() override {
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        EngineTest::TearDown();
-    }
-};
+class SkeletonAnimationTest : public test::FixtureFilesTest {};
 
 TEST_F(SkeletonAnimationTest, PlaysWhileRunningAndDrawsEachAttachmentFromItsPage) {
     auto* puppet = SkeletonAnimation::createWithFile("skeleton/puppet.json", "skeleton/puppet.atlas");

@@ -23,8 +23,10 @@
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Trace.h"
 #include "tarnel/core/Director.h"
+#include "tarnel/platform/FileUtils.h"
 #include "tarnel/render/Image.h"
 #include "tarnel/render/Renderer.h"
+#include "tarnel/render/TextureCache.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/scene/Scene.h"
 
@@ -96,6 +98,20 @@ protected:
 private:
     LogSink previousLogSink_;
     TraceSink previousTraceSink_;
+};
+
+// An EngineTest that reads its files from the test fixtures and leaves no texture cached.
+class FixtureFilesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES});
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        FileUtils::instance().reset();
+        EngineTest::TearDown();
+    }
 };
 
 // Draws nothing and keeps what nodes submit, one batch per submitQuads call; a new frame starts empty.
