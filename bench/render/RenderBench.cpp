@@ -52,16 +52,20 @@ const std::vector<SpriteSpec>& scene() {
     return sprites;
 }
 
-// Times one frame per iteration; `frame` must leave the frame finished.
+// How long one frame takes; `frame` must leave the frame finished.
+template <typename Frame>
+double frameMs(Frame&& frame) {
+    const auto start = Clock::now();
+    frame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Times one frame per iteration.
 template <typename Frame>
 void timeFrames(benchmark::State& state, Result& result, Frame&& frame) {
     for (int i = 0; i < kWarmupFrames; ++i) frame();
     std::vector<double> samples;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        frame();
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    for (auto _ : state) samples.push_back(frameMs(frame));
     result.medianMs = medianMs(samples);
     state.counters["median_ms"] = result.medianMs;
 }
@@ -239,11 +243,7 @@ void measureInterleaved() {
     std::vector<double> oursSamples, sdlSamples, fillSamples;
     auto round = [](auto&& frame, std::vector<double>& samples) {
         for (int i = 0; i < kSwitchFrames; ++i) frame();
-        for (int i = 0; i < kFramesPerRound; ++i) {
-            const auto start = Clock::now();
-            frame();
-            samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
+        for (int i = 0; i < kFramesPerRound; ++i) samples.push_back(frameMs(frame));
     };
     for (int r = 0; r < kRounds; ++r) {
         ours->context->makeCurrent();
