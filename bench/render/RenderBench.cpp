@@ -38,6 +38,7 @@ struct Result {
     double medianMs = 0;
     int drawCalls = 0;
     size_t quads = 0;
+    double pixels = 0;
 };
 Result g_ours, g_sdl, g_fill;
 
@@ -256,6 +257,7 @@ void measureInterleaved() {
     g_ours.medianMs = medianMs(oursSamples);
     g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
     g_ours.quads = ours->renderer->quadsLastFrame();
+    g_ours.pixels = ours->renderer->pixelsLastFrame();
     g_sdl.medianMs = medianMs(sdlSamples);
     g_fill.medianMs = medianMs(fillSamples);
 }
@@ -269,8 +271,9 @@ void printSummary() {
     std::printf("\nframe %dx%d, %zu sprites covering %.2f screens; %d interleaved rounds of %d frames each\n", kWidth,
                 kHeight, scene().size(), screens, kRounds, kFramesPerRound);
     if (g_ours.medianMs > 0)
-        std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8), %zu quads after trimming\n",
-                    g_ours.medianMs, g_ours.drawCalls, g_ours.quads);
+        std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8), %zu quads after trimming "
+                    "covering %.2f screens\n",
+                    g_ours.medianMs, g_ours.drawCalls, g_ours.quads, g_ours.pixels / (double(kWidth) * kHeight));
     if (g_sdl.medianMs > 0) std::printf("SDL2 opengles2 renderer:   median %.3f ms\n", g_sdl.medianMs);
     if (g_ours.medianMs > 0 && g_sdl.medianMs > 0)
         std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)\n", g_sdl.medianMs / g_ours.medianMs);

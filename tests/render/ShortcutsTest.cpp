@@ -105,7 +105,12 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
         scene.push_back(s);
     }
     const Image plain = draw(scene, false);
+    const double plainPixels = renderer->pixelsLastFrame();
     const Image quick = draw(scene, true);
+    double submitted = 0;
+    for (const Placed& s : scene) submitted += double(s.side) * s.side;
+    EXPECT_NEAR(plainPixels, submitted, submitted * 1e-4);
+    EXPECT_LT(renderer->pixelsLastFrame(), 0.9 * plainPixels) << "trimming shades fewer pixels";
     // Over and around every sprite, where trimming cuts its quad, both frames agree.
     for (const Placed& s : scene) {
         for (int i = 0; i <= 10; ++i) {

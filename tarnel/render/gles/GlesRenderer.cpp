@@ -279,6 +279,7 @@ void GlesRenderer::resetState() {
 void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearColor) {
     drawCalls_ = 0;
     quads_ = 0;
+    pixels_ = 0;
     earlySubmits_ = 0;
     unsubmittedWork_ = 0;
     clearBatch();
@@ -305,6 +306,7 @@ void GlesRenderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
+    lastFramePixels_ = pixels_;
     lastFrameEarlySubmits_ = earlySubmits_;
     inFrame_ = false;
     releaseUnused();
@@ -347,10 +349,14 @@ bool allWhite(std::span<const Quad> quads) {
     });
 }
 
-// Pixels a quad covers on a target where one design point has `pixelsPerPoint` pixels.
+double twiceTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+    return std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x));
+}
+
+// Pixels a quad's two triangles cover on a target where one design point has `pixelsPerPoint`
+// pixels. Trimmed pieces are not parallelograms (the second triangle may even be empty).
 double coveredPixels(const Quad& q, float pixelsPerPoint) {
-    const float ax = q.br.x - q.bl.x, ay = q.br.y - q.bl.y, ux = q.tl.x - q.bl.x, uy = q.tl.y - q.bl.y;
-    return std::abs(static_cast<double>(ax) * uy - static_cast<double>(ay) * ux) * pixelsPerPoint;
+    return (twiceTriangleArea(q.bl, q.br, q.tl) + twiceTriangleArea(q.tl, q.br, q.tr)) / 2 * pixelsPerPoint;
 }
 
 bool allOpaque(std::span<const Quad> quads) {
@@ -471,11 +477,14 @@ void GlesRenderer::flush() {
                      GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     }
+    double pixels = 0;
+    const float scale = pixelsPerPoint();
+    for (const Quad& quad : pending_) pixels += coveredPixels(quad, scale);
+    pixels_ += pixels;
     if (gpu_.drawsAsSubmitted && shortcuts_) {
         // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
         // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.
-        const float scale = pixelsPerPoint();
-        for (const Quad& quad : pending_) unsubmittedWork_ += coveredPixels(quad, scale) + kPixelsPerQuadSetUp;
+        unsubmittedWork_ += pixels + kPixelsPerQuadSetUp * static_cast<double>(pending_.size());
         const size_t sent = quads_ + pending_.size();
         const size_t toCome = lastFrameQuads_ > sent ? lastFrameQuads_ - sent : 0;
         if (unsubmittedWork_ >= kEarlySubmitPixels && toCome >= kLeastQuadsAfterSubmit) {

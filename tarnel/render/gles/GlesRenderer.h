@@ -69,6 +69,8 @@ public:
     void setShortcuts(bool on) { shortcuts_ = on; }
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
+    // Their area in pixels, overlaps counted each time and parts out of view too: what was shaded.
+    double pixelsLastFrame() const { return lastFramePixels_; }
     // Times the last finished frame handed work to the GPU before its end.
     int earlySubmitsLastFrame() const { return lastFrameEarlySubmits_; }
     const GpuTraits& gpuTraits() const { return gpu_; }
@@ -172,6 +174,8 @@ private:
     int lastFrameDrawCalls_ = 0;
     size_t quads_ = 0;
     size_t lastFrameQuads_ = 0;
+    double pixels_ = 0;
+    double lastFramePixels_ = 0;
 };
 
 }  // namespace tarnel
