@@ -18,11 +18,7 @@ namespace {
 constexpr const char* kClickSound = "Other button.mp3";
 
 // Design points of the language buttons in landscape: three rows, left to right.
-struct ButtonPlace {
-    float x;
-    float y;
-};
-constexpr ButtonPlace kLanguagePlaces[Language::kGameLanguageCount] = {
+constexpr tarnel::Vec2 kLanguagePlaces[Language::kGameLanguageCount] = {
     {269, 594}, {440, 594}, {605, 594}, {765, 594},
     {269, 393}, {440, 393}, {605, 393}, {765, 393},
     {269, 201}, {440, 201}, {605, 201},

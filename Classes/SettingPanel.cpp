@@ -25,18 +25,14 @@ constexpr int kSoundZ = 503;
 constexpr int kShareZ = 504;
 constexpr int kArrowZ = 502;
 
-struct Place {
-    float x = 0;
-    float y = 0;
-};
-constexpr Place kGearAt{60, 700};
-constexpr Place kMenuAt{150, 700};
-constexpr Place kSoundAt{240, 700};
-constexpr Place kMusicAt{330, 700};
-constexpr Place kShareAt{420, 700};
-constexpr Place kPrevAt{60, 590};
-constexpr Place kNextAt{964, 700};
-constexpr Place kNextAtInStyling{800, 700};
+constexpr tarnel::Vec2 kGearAt{60, 700};
+constexpr tarnel::Vec2 kMenuAt{150, 700};
+constexpr tarnel::Vec2 kSoundAt{240, 700};
+constexpr tarnel::Vec2 kMusicAt{330, 700};
+constexpr tarnel::Vec2 kShareAt{420, 700};
+constexpr tarnel::Vec2 kPrevAt{60, 590};
+constexpr tarnel::Vec2 kNextAt{964, 700};
+constexpr tarnel::Vec2 kNextAtInStyling{800, 700};
 constexpr int kStylingStage = 4;
 
 // Every button's fold or unfold: a delay, then three 0.1 s scale steps. The first two are
@@ -137,7 +133,7 @@ void SettingPanel::addButton(const char* picture, void (SettingPanel::*action)()
 }
 
 void SettingPanel::left_side_panel() {
-    const auto place = [](tarnel::Menu* menu, Place at, float shift) {
+    const auto place = [](tarnel::Menu* menu, tarnel::Vec2 at, float shift) {
         const tarnel::Vec2 point = design::point(at.x, at.y);
         menu->setPosition(tarnel::Vec2(point.x + shift, point.y));
     };
