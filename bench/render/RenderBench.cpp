@@ -2,7 +2,8 @@
 // GlesRenderer and by SDL2's own "opengles2" renderer, plus the fill limit: the same covered area
 // as full-screen quads in one draw. Every frame ends with a one-pixel readback, so the GPU work
 // is inside the time. The summary after the table comes from a second, interleaved run (short
-// rounds of each in turn), so both see the same machine: medians, ratios and our draw calls.
+// rounds of each in turn), so both see the same machine: medians, ratios and our draw calls, and
+// the lowest and highest ratio of single rounds, which shows how much the machine moved it.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -41,6 +42,8 @@ struct Result {
     double pixels = 0;
 };
 Result g_ours, g_sdl, g_fill;
+// SDL2's median over ours, round by round: how far the machine moves the ratio within one run.
+std::vector<double> g_roundRatios;
 
 double medianMs(std::vector<double> samples) {
     if (samples.empty()) return 0;
@@ -252,6 +255,10 @@ void measureInterleaved() {
         round([&] { drawOursFrame(*ours); }, oursSamples);
         makeSdlCurrent(*sdl);
         round([&] { drawSdlFrame(*sdl); }, sdlSamples);
+        auto lastRound = [](const std::vector<double>& samples) {
+            return medianMs({samples.end() - kFramesPerRound, samples.end()});
+        };
+        g_roundRatios.push_back(lastRound(sdlSamples) / lastRound(oursSamples));
     }
     ours->context->makeCurrent();
     g_ours.medianMs = medianMs(oursSamples);
@@ -275,8 +282,12 @@ void printSummary() {
                     "covering %.2f screens\n",
                     g_ours.medianMs, g_ours.drawCalls, g_ours.quads, g_ours.pixels / (double(kWidth) * kHeight));
     if (g_sdl.medianMs > 0) std::printf("SDL2 opengles2 renderer:   median %.3f ms\n", g_sdl.medianMs);
-    if (g_ours.medianMs > 0 && g_sdl.medianMs > 0)
-        std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)\n", g_sdl.medianMs / g_ours.medianMs);
+    if (g_ours.medianMs > 0 && g_sdl.medianMs > 0) {
+        std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)", g_sdl.medianMs / g_ours.medianMs);
+        const auto [low, high] = std::minmax_element(g_roundRatios.begin(), g_roundRatios.end());
+        if (low != g_roundRatios.end()) std::printf(", rounds from %.2fx to %.2fx", *low, *high);
+        std::printf("\n");
+    }
     if (g_fill.medianMs > 0) {
         std::printf("fill limit (1 draw):       median %.3f ms\n", g_fill.medianMs);
         if (g_ours.medianMs > 0) std::printf("ours / fill limit:         %.2fx\n", g_ours.medianMs / g_fill.medianMs);
