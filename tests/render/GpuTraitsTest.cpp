@@ -5,14 +5,16 @@
 namespace tarnel {
 namespace {
 
-TEST(GpuTraitsTest, OnlyKnownImmediateModeGpusAreHandedWorkEarly) {
+TEST(GpuTraitsTest, OnlyKnownImmediateModeGpusAreHandedWorkEarlyAndOnlySoftwareOnesKeepBackdrops) {
     struct Case {
         const char* renderer;
         const char* vendor;
         bool early;
+        bool software = false;
     };
     const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", true, true},
+        {"Google SwiftShader", "Google Inc.", true, true},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", "NVIDIA Corporation", true},
         {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", "AMD", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "Intel", true},
@@ -25,7 +27,9 @@ TEST(GpuTraitsTest, OnlyKnownImmediateModeGpusAreHandedWorkEarly) {
         {"Some Future GPU", "Nobody", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(gpuTraitsFor(c.renderer, c.vendor).drawsAsSubmitted, c.early) << c.renderer;
+        const GpuTraits traits = gpuTraitsFor(c.renderer, c.vendor);
+        EXPECT_EQ(traits.drawsAsSubmitted, c.early) << c.renderer;
+        EXPECT_EQ(traits.rastersInSoftware, c.software) << c.renderer;
     }
 }
 

@@ -1,5 +1,6 @@
 // The renderer's shortcuts (quads trimmed to the texels that can show, opaque batches drawn with
-// blending off) must give the picture drawing every quad as submitted gives.
+// blending off, backdrops drawn from their copy) must give the picture drawing every quad as
+// submitted gives.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -148,6 +149,68 @@ TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
         const int x = std::clamp(int(s.centre.x), 0, 1279), y = std::clamp(int(s.centre.y), 0, 719);
         ASSERT_TRUE(near(pixelFromBottom(quick, x, y), pixelFromBottom(plain, x, y), 1)) << x << ", " << y;
     }
+}
+
+::testing::AssertionResult samePicture(const Image& actual, const Image& expected) {
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return ::testing::AssertionFailure() << "sizes differ";
+    }
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            if (auto same = near(pixelFromBottom(actual, x, y), pixelFromBottom(expected, x, y)); !same) {
+                return same << " at " << x << ", " << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ShortcutsTest, ABackdropThatRepeatsIsDrawnFromItsCopyFollowsNewPixelsAndOutlivesTheContext) {
+    if (!renderer->gpuTraits().rastersInSoftware) GTEST_SKIP() << "backdrops are copied for software rasterisers";
+    auto backdrop = pictureOf(16, opaqueGradient);
+    auto starPicture = pictureOf(64, star);
+    // Half as many design points as pixels: the copy must hold what the stretched quad gives.
+    const Size design(kSide / 2.0f, kSide / 2.0f);
+    auto frame = [&](bool shortcuts) {
+        renderer->setShortcuts(shortcuts);
+        renderer->beginFrame(context->drawablePixels(), design, {0, 0, 0, 1});
+        const Quad whole = quadOver(Rect(0, 0, design.width, design.height));
+        renderer->submitQuads(backdrop.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor, {&whole, 1});
+        for (int i = 0; i < 5; ++i) {
+            const Quad over = turnedSquare({float(i * 13 + 5), float(i * 11 + 9)}, 24, float(i * 40),
+                                           {200, 120, 255, 220});
+            renderer->submitQuads(starPicture.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor, {&over, 1});
+        }
+        renderer->endFrame();
+        return renderer->readFramePixels();
+    };
+    // Frames with the shortcuts, then the same frame without them (which lets the copy go).
+    auto expectCopies = [&](const std::vector<int>& copies) {
+        std::vector<Image> quick;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            quick.push_back(frame(true));
+            EXPECT_EQ(renderer->backdropCopiesLastFrame(), copies[i]) << "frame " << i;
+        }
+        const Image plain = frame(false);
+        for (size_t i = 0; i < quick.size(); ++i) EXPECT_TRUE(samePicture(quick[i], plain)) << "frame " << i;
+    };
+    expectCopies({0, 1, 1});  // drawn as it is once, copied when it repeats, then drawn from the copy
+
+    frame(true);
+    frame(true);  // the copy is held
+    const Image other =
+        *pictureOf(16, [](float x, float y) { return Color4B{uint8_t(255 * y), 40, uint8_t(255 * x), 255}; })->pixels();
+    backdrop->updatePixels(other);
+    expectCopies({0, 1});  // new pixels are never drawn from the old copy
+
+    frame(true);
+    frame(true);
+    renderer->contextLost();
+    context.reset();
+    context = EglContext::create(kSide, kSide);
+    ASSERT_TRUE(context);
+    renderer->contextRecreated();
+    expectCopies({0, 1});
 }
 
 TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBackground) {

@@ -10,6 +10,7 @@
 
 #include "tarnel/base/Log.h"
 #include "tarnel/render/gles/GlPixels.h"
+#include "tarnel/render/gles/TextureFramebuffer.h"
 
 namespace tarnel {
 namespace {
@@ -148,31 +149,16 @@ EglContext::~EglContext() {
 }
 
 bool EglContext::buildFramebuffer(int width, int height) {
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    TextureFramebuffer made;
+    if (const auto status = makeTextureFramebuffer(width, height, made); status != GL_FRAMEBUFFER_COMPLETE) {
         log("egl: %d x %d framebuffer incomplete (0x%x)", width, height, status);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
         return false;
     }
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (colorBuffer_) glDeleteTextures(1, &colorBuffer_);
-    framebuffer_ = framebuffer;
-    colorBuffer_ = texture;
+    framebuffer_ = made.framebuffer;
+    colorBuffer_ = made.texture;
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);

@@ -220,6 +220,7 @@ void GlesRenderer::deleteGlObjects() {
     }
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    backdrop_.release();
     forgetGlNames();
 }
 
@@ -238,6 +239,7 @@ void GlesRenderer::forgetGlNames() {
     for (Program& program : programs_) program = {};
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
+    backdrop_.forget();
     clearBatch();
     targetStack_.clear();
     ready_ = false;
@@ -281,6 +283,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     quads_ = 0;
     pixels_ = 0;
     earlySubmits_ = 0;
+    backdropCopies_ = 0;
     unsubmittedWork_ = 0;
     clearBatch();
     if (!targetStack_.empty()) {
@@ -308,6 +311,8 @@ void GlesRenderer::endFrame() {
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
     lastFrameEarlySubmits_ = earlySubmits_;
+    lastFrameBackdropCopies_ = backdropCopies_;
+    if (ready_) backdrop_.endFrame();
     inFrame_ = false;
     releaseUnused();
 }
@@ -472,10 +477,8 @@ void GlesRenderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(Vertex)), points_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(Quad)), pending_.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    } else if (!drawBackdropCopy()) {
+        drawQuads(pending_);
     }
     double pixels = 0;
     const float scale = pixelsPerPoint();
@@ -496,6 +499,43 @@ void GlesRenderer::flush() {
     ++drawCalls_;
     quads_ += pending_.size();
     clearBatch();
+}
+
+void GlesRenderer::drawQuads(std::span<const Quad> quads) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)), quads.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+}
+
+bool GlesRenderer::drawBackdropCopy() {
+    // One plain opaque quad over the whole window, from a picture the CPU would filter pixel by pixel.
+    if (!gpu_.rastersInSoftware || !shortcuts_ || !targetStack_.empty() || pending_.size() != 1 ||
+        batchShader_ != ShaderKind::TextureColor || !batchOpaque_ || !batchWhite_) {
+        return false;
+    }
+    const BackdropCache::View view{viewWidth_, viewHeight_, designSize_};
+    const auto key = BackdropCache::keyFor(pending_.front(), *batchTexture_, view, generation_);
+    if (!key) return false;
+    const BackdropCache::Use use = backdrop_.use(*key);
+    if (use == BackdropCache::Use::Quad) return false;
+    if (use == BackdropCache::Use::Build) {
+        const bool building = backdrop_.beginBuild(view);
+        boundTexture_ = 0;  // making the copy's texture bound it
+        if (building && bindTexture(*batchTexture_)) {
+            drawQuads(pending_);
+            backdrop_.endBuild(*key);
+        }
+        applyTopOfStack();
+        if (!backdrop_.holds(*key)) {
+            bindTexture(*batchTexture_);
+            return false;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, backdrop_.texture());
+    boundTexture_ = backdrop_.texture();
+    const Quad copy = BackdropCache::copyQuad(designSize_);
+    drawQuads({&copy, 1});
+    ++backdropCopies_;
+    return true;
 }
 
 void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {

@@ -6,9 +6,11 @@
 // Quads are trimmed to the texels that can show (QuadTrimmer), and a batch that covers what is
 // under it completely (opaque picture, no fade, a normal blend) is drawn with blending off; one
 // drawn in plain white skips the colour, and one made only of small upright squares showing their
-// whole picture goes out as point sprites (PointSprites). On GPUs that draw as commands arrive
-// (GpuTraits), work is handed over with glFlush as the frame fills, while enough of it (going by
-// the last frame) is still to come, so drawing overlaps gathering the rest.
+// whole picture goes out as point sprites (PointSprites). On software rasterisers an opaque picture
+// over the whole window is drawn from a copy at the window's size once it repeats (BackdropCache).
+// On GPUs that draw as commands arrive (GpuTraits), work is handed over with glFlush as the frame
+// fills, while enough of it (going by the last frame) is still to come, so drawing overlaps
+// gathering the rest.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   setCurrentRenderer(renderer.get());
@@ -32,6 +34,7 @@
 #include "tarnel/render/RenderTarget.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/BackdropCache.h"
 #include "tarnel/render/gles/GpuTraits.h"
 #include "tarnel/render/gles/PointSprites.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
@@ -73,6 +76,8 @@ public:
     double pixelsLastFrame() const { return lastFramePixels_; }
     // Times the last finished frame handed work to the GPU before its end.
     int earlySubmitsLastFrame() const { return lastFrameEarlySubmits_; }
+    // Backdrops the last finished frame drew from their window-size copy (BackdropCache).
+    int backdropCopiesLastFrame() const { return lastFrameBackdropCopies_; }
     const GpuTraits& gpuTraits() const { return gpu_; }
     // Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
@@ -100,6 +105,10 @@ private:
     // Puts the GL state this renderer relies on back in place and forgets what it had cached.
     void resetState();
     void flush();
+    void drawQuads(std::span<const Quad> quads);
+    // Draws the pending batch from the backdrop's copy when it is one (making the copy once it
+    // repeats); false: draw the batch as it is.
+    bool drawBackdropCopy();
     void append(std::span<const Quad> quads);
     // Forgets the pending quads (and their points) without drawing them.
     void clearBatch();
@@ -144,6 +153,7 @@ private:
     bool shortcuts_ = true;
     QuadTrimmer trimmer_;
     std::vector<Quad> trimmed_;
+    BackdropCache backdrop_;
 
     // GL state as last set, so unchanged state is not sent again.
     uint32_t boundProgram_ = 0;
@@ -170,6 +180,8 @@ private:
     double unsubmittedWork_ = 0;  // shaded pixels drawn since the GPU was last handed work
     int earlySubmits_ = 0;
     int lastFrameEarlySubmits_ = 0;
+    int backdropCopies_ = 0;
+    int lastFrameBackdropCopies_ = 0;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     size_t quads_ = 0;

@@ -26,8 +26,11 @@ GpuTraits gpuTraitsFor(std::string_view renderer, std::string_view vendor) {
     for (std::string_view name : kTilers) {
         if (mentions(renderer, name) || mentions(vendor, name)) return {};
     }
-    static constexpr std::string_view kImmediate[] = {"llvmpipe", "softpipe", "swiftshader", "geforce",
-                                                      "nvidia", "radeon", "amd", "intel"};
+    static constexpr std::string_view kSoftware[] = {"llvmpipe", "softpipe", "swiftshader"};
+    for (std::string_view name : kSoftware) {
+        if (mentions(renderer, name)) return {.drawsAsSubmitted = true, .rastersInSoftware = true};
+    }
+    static constexpr std::string_view kImmediate[] = {"geforce", "nvidia", "radeon", "amd", "intel"};
     for (std::string_view name : kImmediate) {
         if (mentions(renderer, name) || mentions(vendor, name)) return {.drawsAsSubmitted = true};
     }

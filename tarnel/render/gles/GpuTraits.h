@@ -5,6 +5,7 @@
 // middle makes them write their tiles out and read them back. GPUs and software rasterisers
 // that draw as commands arrive gain from being handed finished batches early instead, so they
 // work while the CPU is still building the rest of the frame. Unknown names count as tiled.
+// Software rasterisers also pay for every texel they filter, so backdrops are kept at window size.
 #pragma once
 
 #include <string_view>
@@ -12,7 +13,8 @@
 namespace tarnel {
 
 struct GpuTraits {
-    bool drawsAsSubmitted = false;  // immediate-mode: early flushes overlap CPU and GPU work
+    bool drawsAsSubmitted = false;   // immediate-mode: early flushes overlap CPU and GPU work
+    bool rastersInSoftware = false;  // the CPU shades every pixel
 };
 
 GpuTraits gpuTraitsFor(std::string_view renderer, std::string_view vendor);

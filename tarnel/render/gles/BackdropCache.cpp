@@ -1,0 +1,107 @@
+#include "tarnel/render/gles/BackdropCache.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "tarnel/base/Log.h"
+#include "tarnel/render/gles/TextureFramebuffer.h"
+
+namespace tarnel {
+namespace {
+
+// A copy larger than this (64 MB) costs more memory than a backdrop is worth.
+constexpr long long kMaxCopyPixels = 4096LL * 4096;
+
+}  // namespace
+
+std::optional<BackdropCache::Key> BackdropCache::keyFor(const Quad& quad, const Texture2D& texture, const View& view,
+                                                        uint64_t generation) {
+    if (view.pixelsWide <= 0 || view.pixelsHigh <= 0 || view.design.isEmpty()) return std::nullopt;
+    if (static_cast<long long>(view.pixelsWide) * view.pixelsHigh > kMaxCopyPixels) return std::nullopt;
+    const bool upright = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
+                         quad.tl.y == quad.tr.y;
+    if (!upright) return std::nullopt;
+    const float x0 = std::min(quad.bl.x, quad.br.x), x1 = std::max(quad.bl.x, quad.br.x);
+    const float y0 = std::min(quad.bl.y, quad.tl.y), y1 = std::max(quad.bl.y, quad.tl.y);
+    if (x0 > 0 || y0 > 0 || x1 < view.design.width || y1 < view.design.height) return std::nullopt;
+
+    Key key;
+    key.picture = texture.contentVersion;
+    key.generation = generation;
+    const Vertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    for (int i = 0; i < 4; ++i) {
+        key.corners[i][0] = corners[i]->x;
+        key.corners[i][1] = corners[i]->y;
+        key.corners[i][2] = corners[i]->u;
+        key.corners[i][3] = corners[i]->v;
+    }
+    key.pixelsWide = view.pixelsWide;
+    key.pixelsHigh = view.pixelsHigh;
+    key.designWide = view.design.width;
+    key.designHigh = view.design.height;
+    return key;
+}
+
+Quad BackdropCache::copyQuad(Size design) {
+    const Color4B white{};
+    return {{0, 0, 0, 0, white},
+            {design.width, 0, 1, 0, white},
+            {0, design.height, 0, 1, white},
+            {design.width, design.height, 1, 1, white}};
+}
+
+BackdropCache::Use BackdropCache::use(const Key& key) {
+    drawnThisFrame_ = true;
+    if (holds(key)) return Use::Copy;
+    const bool repeated = seen_ && *seen_ == key;
+    seen_ = key;
+    return repeated && !broken_ ? Use::Build : Use::Quad;
+}
+
+bool BackdropCache::beginBuild(const View& view) {
+    if (broken_) return false;
+    held_.reset();
+    if (!copy_.texture || pixelsWide_ != view.pixelsWide || pixelsHigh_ != view.pixelsHigh) {
+        release();
+        // Nearest sampling: drawn texel for texel, each pixel gets its own texel with one fetch.
+        const auto status = makeTextureFramebuffer(view.pixelsWide, view.pixelsHigh, copy_);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            log("gles: no %d x %d backdrop copy (framebuffer 0x%x); backdrops are drawn as they are", view.pixelsWide,
+                view.pixelsHigh, status);
+            broken_ = true;
+            return false;
+        }
+        pixelsWide_ = view.pixelsWide;
+        pixelsHigh_ = view.pixelsHigh;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, copy_.framebuffer);
+    glViewport(0, 0, pixelsWide_, pixelsHigh_);
+    return true;
+}
+
+void BackdropCache::endBuild(const Key& key) { held_ = key; }
+
+void BackdropCache::endFrame() {
+    if (!drawnThisFrame_) {
+        release();
+        seen_.reset();
+    }
+    drawnThisFrame_ = false;
+}
+
+void BackdropCache::forget() {
+    copy_ = {};
+    pixelsWide_ = pixelsHigh_ = 0;
+    held_.reset();
+    seen_.reset();
+    broken_ = false;
+}
+
+void BackdropCache::release() {
+    deleteTextureFramebuffer(copy_);
+    pixelsWide_ = pixelsHigh_ = 0;
+    held_.reset();
+}
+
+}  // namespace tarnel

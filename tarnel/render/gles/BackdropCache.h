@@ -1,0 +1,79 @@
+// A picture drawn opaque over the whole window, kept at the window's size once it repeats.
+//
+// A software rasteriser filters four texels for every pixel of a scaled picture; a copy at the
+// window's size, drawn texel for texel with nearest sampling, costs it one. The copy is made by
+// drawing the backdrop's own quad into a framebuffer as large as the window, so it holds the very
+// pixels that quad gives. It is made when the same backdrop comes two frames running, drawn while
+// it stays the same, and freed after a frame that does not draw it.
+//
+//   if (auto key = BackdropCache::keyFor(quad, *texture, view, generation)) {
+//       auto use = cache.use(*key);
+//       if (use == BackdropCache::Use::Build && cache.beginBuild(view)) { draw quad; cache.endBuild(*key); }
+//       if (cache.holds(*key)) { bind cache.texture(); draw BackdropCache::copyQuad(view.design); }
+//   }
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "tarnel/base/Geometry.h"
+#include "tarnel/render/Renderer.h"
+#include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/TextureFramebuffer.h"
+
+namespace tarnel {
+
+class BackdropCache {
+public:
+    struct View {
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+        Size design;  // what the projection stretches over the pixels
+    };
+    struct Key {
+        uint64_t picture = 0;     // the texture's content version (unique to its pixels)
+        uint64_t generation = 0;  // the context's
+        float corners[4][4] = {};  // x, y, u, v of bl, br, tl, tr
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+        float designWide = 0;
+        float designHigh = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    // The key when `quad` is an upright rectangle covering all of `view`; the caller has checked that
+    // it hides what is under it (opaque picture, full alpha, no tint, a normal blend, all channels).
+    static std::optional<Key> keyFor(const Quad& quad, const Texture2D& texture, const View& view,
+                                     uint64_t generation);
+    // The quad that draws the copy over the whole view (the copy's rows run bottom-up).
+    static Quad copyQuad(Size design);
+
+    enum class Use { Quad, Build, Copy };
+    // What to do with this backdrop: draw its quad as it is, make the copy now (it repeated), or
+    // draw the copy it already holds. Counts as drawing it this frame.
+    Use use(const Key& key);
+    // Binds a framebuffer the size of `view` to draw the backdrop into; false (and the cache off for
+    // this context, with one log line) when GL cannot make one. The caller binds its own again.
+    bool beginBuild(const View& view);
+    void endBuild(const Key& key);
+    bool holds(const Key& key) const { return held_ && *held_ == key; }
+    uint32_t texture() const { return copy_.texture; }
+
+    // Frees the copy when this frame did not draw it.
+    void endFrame();
+    // The context is gone: its names are forgotten without calling GL.
+    void forget();
+    // Deletes the copy (the context must be current).
+    void release();
+
+private:
+    std::optional<Key> seen_;  // the backdrop drawn last
+    std::optional<Key> held_;  // what the copy holds
+    bool drawnThisFrame_ = false;
+    bool broken_ = false;  // GL refused a framebuffer: no copies in this context
+    TextureFramebuffer copy_;
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,57 @@
+// Which quads count as a backdrop, and when the copy is made, drawn and let go (no GL needed:
+// the copy itself is drawn and compared in the shortcut tests).
+#include "tarnel/render/gles/BackdropCache.h"
+
+#include "GlesTestSupport.h"
+
+namespace tarnel::rendertest {
+namespace {
+
+const BackdropCache::View kView{128, 64, Size(64, 32)};
+
+TEST(BackdropCacheTest, OnlyAnUprightQuadOverTheWholeViewIsABackdrop) {
+    auto picture = solidTexture({10, 20, 30, 255});
+    struct Case {
+        const char* name;
+        Quad quad;
+        BackdropCache::View view;
+        bool backdrop;
+    };
+    const Case cases[] = {
+        {"the whole view", quadOver(Rect(0, 0, 64, 32)), kView, true},
+        {"past every edge", quadOver(Rect(-5, -3, 80, 40)), kView, true},
+        {"a point short on the right", quadOver(Rect(0, 0, 63, 32)), kView, false},
+        {"a point short at the top", quadOver(Rect(0, 0, 64, 31)), kView, false},
+        {"turned", turnedSquare({32, 16}, 200, 10, {}), kView, false},
+        {"no view", quadOver(Rect(0, 0, 64, 32)), {0, 0, Size(64, 32)}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BackdropCache::keyFor(c.quad, *picture, c.view, 1).has_value(), c.backdrop) << c.name;
+    }
+}
+
+TEST(BackdropCacheTest, TheCopyIsMadeWhenABackdropRepeatsAndLetGoAfterAFrameWithoutIt) {
+    auto picture = solidTexture({10, 20, 30, 255});
+    const auto key = BackdropCache::keyFor(quadOver(Rect(0, 0, 64, 32)), *picture, kView, 1);
+    const auto moved = BackdropCache::keyFor(quadOver(Rect(-1, 0, 65, 32)), *picture, kView, 1);
+    ASSERT_TRUE(key && moved);
+    using Use = BackdropCache::Use;
+    BackdropCache cache;
+    EXPECT_EQ(cache.use(*key), Use::Quad);
+    cache.endFrame();
+    EXPECT_EQ(cache.use(*key), Use::Build);
+    cache.endBuild(*key);
+    cache.endFrame();
+    EXPECT_EQ(cache.use(*key), Use::Copy);
+    cache.endFrame();
+    EXPECT_EQ(cache.use(*moved), Use::Quad) << "another backdrop is drawn as it is until it repeats";
+    cache.endFrame();
+    EXPECT_EQ(cache.use(*key), Use::Copy) << "the copy still holds the first";
+    cache.endFrame();
+    cache.endFrame();  // a frame without it
+    EXPECT_FALSE(cache.holds(*key));
+    EXPECT_EQ(cache.use(*key), Use::Quad);
+}
+
+}  // namespace
+}  // namespace tarnel::rendertest
