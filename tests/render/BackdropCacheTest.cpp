@@ -9,7 +9,12 @@ namespace {
 
 const BackdropCache::View kView{128, 64, Size(64, 32)};
 
-TEST(BackdropCacheTest, OnlyAnUprightQuadOverTheWholeViewIsABackdrop) {
+class BackdropCacheTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().clear(); }
+};
+
+TEST_F(BackdropCacheTest, OnlyAnUprightQuadOverTheWholeViewIsABackdrop) {
     auto picture = solidTexture({10, 20, 30, 255});
     struct Case {
         const char* name;
@@ -30,7 +35,7 @@ TEST(BackdropCacheTest, OnlyAnUprightQuadOverTheWholeViewIsABackdrop) {
     }
 }
 
-TEST(BackdropCacheTest, TheCopyIsMadeWhenABackdropRepeatsAndLetGoAfterAFrameWithoutIt) {
+TEST_F(BackdropCacheTest, TheCopyIsMadeWhenABackdropRepeatsAndLetGoAfterAFrameWithoutIt) {
     auto picture = solidTexture({10, 20, 30, 255});
     const auto key = BackdropCache::keyFor(quadOver(Rect(0, 0, 64, 32)), *picture, kView, 1);
     const auto moved = BackdropCache::keyFor(quadOver(Rect(-1, 0, 65, 32)), *picture, kView, 1);
