@@ -38,6 +38,7 @@ constexpr int kSwitchFrames = 3;
 struct Result {
     double medianMs = 0;
     int drawCalls = 0;
+    int backdropCopies = 0;
     size_t quads = 0;
     double pixels = 0;
 };
@@ -265,6 +266,7 @@ void measureInterleaved() {
     g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
     g_ours.quads = ours->renderer->quadsLastFrame();
     g_ours.pixels = ours->renderer->pixelsLastFrame();
+    g_ours.backdropCopies = ours->renderer->backdropCopiesLastFrame();
     g_sdl.medianMs = medianMs(sdlSamples);
     g_fill.medianMs = medianMs(fillSamples);
 }
@@ -279,8 +281,9 @@ void printSummary() {
                 kHeight, scene().size(), screens, kRounds, kFramesPerRound);
     if (g_ours.medianMs > 0)
         std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8), %zu quads after trimming "
-                    "covering %.2f screens\n",
-                    g_ours.medianMs, g_ours.drawCalls, g_ours.quads, g_ours.pixels / (double(kWidth) * kHeight));
+                    "covering %.2f screens%s\n",
+                    g_ours.medianMs, g_ours.drawCalls, g_ours.quads, g_ours.pixels / (double(kWidth) * kHeight),
+                    g_ours.backdropCopies > 0 ? ", the background from its copy" : "");
     if (g_sdl.medianMs > 0) std::printf("SDL2 opengles2 renderer:   median %.3f ms\n", g_sdl.medianMs);
     if (g_ours.medianMs > 0 && g_sdl.medianMs > 0) {
         std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)", g_sdl.medianMs / g_ours.medianMs);
