@@ -1,5 +1,5 @@
-// Which quads count as a backdrop, and when the copy is made, drawn and let go (no GL needed:
-// the copy itself is drawn and compared in the shortcut tests).
+// Which quads count as a backdrop, and when the copy is made, drawn and let go (what the copy
+// shows is compared in the shortcut tests).
 #include "tarnel/render/gles/BackdropCache.h"
 
 #include "GlesTestSupport.h"
@@ -35,7 +35,9 @@ TEST_F(BackdropCacheTest, OnlyAnUprightQuadOverTheWholeViewIsABackdrop) {
     }
 }
 
-TEST_F(BackdropCacheTest, TheCopyIsMadeWhenABackdropRepeatsAndLetGoAfterAFrameWithoutIt) {
+class BackdropCopyTest : public GlesTest {};
+
+TEST_F(BackdropCopyTest, IsMadeWhenTheBackdropRepeatsAndLetGoAfterAFrameWithoutIt) {
     auto picture = solidTexture({10, 20, 30, 255});
     const auto key = BackdropCache::keyFor(quadOver(Rect(0, 0, 64, 32)), *picture, kView, 1);
     const auto moved = BackdropCache::keyFor(quadOver(Rect(-1, 0, 65, 32)), *picture, kView, 1);
@@ -45,7 +47,9 @@ TEST_F(BackdropCacheTest, TheCopyIsMadeWhenABackdropRepeatsAndLetGoAfterAFrameWi
     EXPECT_EQ(cache.use(*key), Use::Quad);
     cache.endFrame();
     EXPECT_EQ(cache.use(*key), Use::Build);
+    ASSERT_TRUE(cache.beginBuild(kView));
     cache.endBuild(*key);
+    EXPECT_NE(cache.texture(), 0u);
     cache.endFrame();
     EXPECT_EQ(cache.use(*key), Use::Copy);
     cache.endFrame();
@@ -55,6 +59,7 @@ TEST_F(BackdropCacheTest, TheCopyIsMadeWhenABackdropRepeatsAndLetGoAfterAFrameWi
     cache.endFrame();
     cache.endFrame();  // a frame without it
     EXPECT_FALSE(cache.holds(*key));
+    EXPECT_EQ(cache.texture(), 0u) << "its texture is freed";
     EXPECT_EQ(cache.use(*key), Use::Quad);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tarnel/base/Log.h"
+#include "tarnel/render/gles/GlPixels.h"
 #include "tarnel/render/gles/TextureFramebuffer.h"
 
 namespace tarnel {
@@ -62,25 +63,37 @@ BackdropCache::Use BackdropCache::use(const Key& key) {
 bool BackdropCache::beginBuild(const View& view) {
     if (broken_) return false;
     held_.reset();
-    if (!copy_.texture || pixelsWide_ != view.pixelsWide || pixelsHigh_ != view.pixelsHigh) {
-        release();
-        // Nearest sampling: drawn texel for texel, each pixel gets its own texel with one fetch.
-        const auto status = makeTextureFramebuffer(view.pixelsWide, view.pixelsHigh, copy_);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            log("gles: no %d x %d backdrop copy (framebuffer 0x%x); backdrops are drawn as they are", view.pixelsWide,
-                view.pixelsHigh, status);
-            broken_ = true;
-            return false;
-        }
-        pixelsWide_ = view.pixelsWide;
-        pixelsHigh_ = view.pixelsHigh;
+    deleteTextureFramebuffer(scratch_);
+    const auto status = makeTextureFramebuffer(view.pixelsWide, view.pixelsHigh, scratch_);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("gles: no %d x %d backdrop copy (framebuffer 0x%x); backdrops are drawn as they are", view.pixelsWide,
+            view.pixelsHigh, status);
+        broken_ = true;
+        return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, copy_.framebuffer);
-    glViewport(0, 0, pixelsWide_, pixelsHigh_);
+    glViewport(0, 0, view.pixelsWide, view.pixelsHigh);
+    pixelsWide_ = view.pixelsWide;
+    pixelsHigh_ = view.pixelsHigh;
     return true;
 }
 
-void BackdropCache::endBuild(const Key& key) { held_ = key; }
+void BackdropCache::endBuild(const Key& key) {
+    // Kept as a plain texture, not the one drawn into: Mesa waits for every frame that drew into a
+    // texture before it samples it, and would do so each time the copy is drawn.
+    const Image pixels = readFramebufferBottomUp(scratch_.framebuffer, pixelsWide_, pixelsHigh_);
+    deleteTextureFramebuffer(scratch_);
+    if (!copy_) glGenTextures(1, &copy_);
+    glBindTexture(GL_TEXTURE_2D, copy_);
+    // Drawn texel for texel: nearest gives each pixel its own texel, with one fetch.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.rgba.data());
+    held_ = key;
+}
 
 void BackdropCache::endFrame() {
     if (!drawnThisFrame_) {
@@ -91,7 +104,8 @@ void BackdropCache::endFrame() {
 }
 
 void BackdropCache::forget() {
-    copy_ = {};
+    scratch_ = {};
+    copy_ = 0;
     pixelsWide_ = pixelsHigh_ = 0;
     held_.reset();
     seen_.reset();
@@ -99,7 +113,9 @@ void BackdropCache::forget() {
 }
 
 void BackdropCache::release() {
-    deleteTextureFramebuffer(copy_);
+    deleteTextureFramebuffer(scratch_);
+    if (copy_) glDeleteTextures(1, &copy_);
+    copy_ = 0;
     pixelsWide_ = pixelsHigh_ = 0;
     held_.reset();
 }
