@@ -3,8 +3,8 @@
 // A software rasteriser filters four texels for every pixel of a scaled picture; a copy at the
 // window's size, drawn texel for texel with nearest sampling, costs it one. The copy is made by
 // drawing the backdrop's own quad into a framebuffer as large as the window and reading it back,
-// so it holds the very pixels that quad gives. It is made when the same backdrop comes two frames running, drawn while
-// it stays the same, and freed after a frame that does not draw it.
+// so it holds the very pixels that quad gives. It is made when the same backdrop comes two frames
+// running, drawn while it stays the same, and freed after a frame that does not draw it.
 //
 //   if (auto key = BackdropCache::keyFor(quad, *texture, view, generation)) {
 //       auto use = cache.use(*key);
@@ -55,7 +55,7 @@ public:
     // Binds a framebuffer the size of `view` to draw the backdrop into; false (and the cache off for
     // this context, with one log line) when GL cannot make one. The caller binds its own again.
     bool beginBuild(const View& view);
-    // Reads what was drawn into the copy (leaving it bound as the 2-D texture).
+    // Reads what was drawn back into the copy (left bound as the 2-D texture; no framebuffer bound).
     void endBuild(const Key& key);
     bool holds(const Key& key) const { return held_ && *held_ == key; }
     uint32_t texture() const { return copy_; }
@@ -74,7 +74,7 @@ private:
     bool broken_ = false;  // GL refused a framebuffer: no copies in this context
     TextureFramebuffer scratch_;  // drawn into while the copy is made
     uint32_t copy_ = 0;           // the copy, read back from it
-    int pixelsWide_ = 0;
+    int pixelsWide_ = 0;  // of the copy being made
     int pixelsHigh_ = 0;
 };
 
