@@ -28,7 +28,9 @@ GpuTraits gpuTraitsFor(std::string_view renderer, std::string_view vendor) {
     }
     static constexpr std::string_view kSoftware[] = {"llvmpipe", "softpipe", "swiftshader"};
     for (std::string_view name : kSoftware) {
-        if (mentions(renderer, name) || mentions(vendor, name)) return {.drawsAsSubmitted = true, .rastersInSoftware = true};
+        if (mentions(renderer, name) || mentions(vendor, name)) {
+            return {.drawsAsSubmitted = true, .rastersInSoftware = true};
+        }
     }
     static constexpr std::string_view kImmediate[] = {"geforce", "nvidia", "radeon", "amd", "intel"};
     for (std::string_view name : kImmediate) {
