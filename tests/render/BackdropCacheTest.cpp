@@ -31,7 +31,7 @@ TEST_F(BackdropCacheTest, OnlyAnUprightQuadOverTheWholeViewIsABackdrop) {
         {"no view", quadOver(Rect(0, 0, 64, 32)), {0, 0, Size(64, 32)}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BackdropCache::keyFor(c.quad, *picture, c.view, 1).has_value(), c.backdrop) << c.name;
+        EXPECT_EQ(BackdropCache::keyFor(c.quad, *picture, c.view).has_value(), c.backdrop) << c.name;
     }
 }
 
@@ -39,15 +39,15 @@ class BackdropCopyTest : public GlesTest {};
 
 TEST_F(BackdropCopyTest, IsMadeWhenTheBackdropRepeatsAndLetGoAfterAFrameWithoutIt) {
     auto picture = solidTexture({10, 20, 30, 255});
-    const auto key = BackdropCache::keyFor(quadOver(Rect(0, 0, 64, 32)), *picture, kView, 1);
-    const auto moved = BackdropCache::keyFor(quadOver(Rect(-1, 0, 65, 32)), *picture, kView, 1);
+    const auto key = BackdropCache::keyFor(quadOver(Rect(0, 0, 64, 32)), *picture, kView);
+    const auto moved = BackdropCache::keyFor(quadOver(Rect(-1, 0, 65, 32)), *picture, kView);
     ASSERT_TRUE(key && moved);
     using Use = BackdropCache::Use;
     BackdropCache cache;
     EXPECT_EQ(cache.use(*key), Use::Quad);
     cache.endFrame();
     EXPECT_EQ(cache.use(*key), Use::Build);
-    ASSERT_TRUE(cache.beginBuild(kView));
+    ASSERT_TRUE(cache.beginBuild(*key));
     cache.endBuild(*key);
     EXPECT_NE(cache.texture(), 0u);
     cache.endFrame();

@@ -16,8 +16,8 @@ constexpr long long kMaxCopyPixels = 4096LL * 4096;
 
 }  // namespace
 
-std::optional<BackdropCache::Key> BackdropCache::keyFor(const Quad& quad, const Texture2D& texture, const View& view,
-                                                        uint64_t generation) {
+std::optional<BackdropCache::Key> BackdropCache::keyFor(const Quad& quad, const Texture2D& texture,
+                                                        const View& view) {
     if (view.pixelsWide <= 0 || view.pixelsHigh <= 0 || view.design.isEmpty()) return std::nullopt;
     if (static_cast<long long>(view.pixelsWide) * view.pixelsHigh > kMaxCopyPixels) return std::nullopt;
     const bool upright = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
@@ -29,7 +29,6 @@ std::optional<BackdropCache::Key> BackdropCache::keyFor(const Quad& quad, const 
 
     Key key;
     key.picture = texture.contentVersion;
-    key.generation = generation;
     const Vertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     for (int i = 0; i < 4; ++i) {
         key.corners[i][0] = corners[i]->x;
@@ -60,27 +59,25 @@ BackdropCache::Use BackdropCache::use(const Key& key) {
     return repeated && !broken_ ? Use::Build : Use::Quad;
 }
 
-bool BackdropCache::beginBuild(const View& view) {
+bool BackdropCache::beginBuild(const Key& key) {
     if (broken_) return false;
     held_.reset();
     deleteTextureFramebuffer(scratch_);
-    const auto status = makeTextureFramebuffer(view.pixelsWide, view.pixelsHigh, scratch_);
+    const auto status = makeTextureFramebuffer(key.pixelsWide, key.pixelsHigh, scratch_);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("gles: no %d x %d backdrop copy (framebuffer 0x%x); backdrops are drawn as they are", view.pixelsWide,
-            view.pixelsHigh, status);
+        log("gles: no %d x %d backdrop copy (framebuffer 0x%x); backdrops are drawn as they are", key.pixelsWide,
+            key.pixelsHigh, status);
         broken_ = true;
         return false;
     }
-    glViewport(0, 0, view.pixelsWide, view.pixelsHigh);
-    pixelsWide_ = view.pixelsWide;
-    pixelsHigh_ = view.pixelsHigh;
+    glViewport(0, 0, key.pixelsWide, key.pixelsHigh);
     return true;
 }
 
 void BackdropCache::endBuild(const Key& key) {
     // Kept as a plain texture, not the one drawn into: Mesa waits for every frame that drew into a
     // texture before it samples it, and would do so each time the copy is drawn.
-    const Image pixels = readFramebufferBottomUp(scratch_.framebuffer, pixelsWide_, pixelsHigh_);
+    const Image pixels = readFramebufferBottomUp(scratch_.framebuffer, key.pixelsWide, key.pixelsHigh);
     deleteTextureFramebuffer(scratch_);
     if (!copy_) glGenTextures(1, &copy_);
     glBindTexture(GL_TEXTURE_2D, copy_);
@@ -106,7 +103,6 @@ void BackdropCache::endFrame() {
 void BackdropCache::forget() {
     scratch_ = {};
     copy_ = 0;
-    pixelsWide_ = pixelsHigh_ = 0;
     held_.reset();
     seen_.reset();
     broken_ = false;
@@ -116,7 +112,6 @@ void BackdropCache::release() {
     deleteTextureFramebuffer(scratch_);
     if (copy_) glDeleteTextures(1, &copy_);
     copy_ = 0;
-    pixelsWide_ = pixelsHigh_ = 0;
     held_.reset();
 }
 

@@ -6,9 +6,9 @@
 // so it holds the very pixels that quad gives. It is made when the same backdrop comes two frames
 // running, drawn while it stays the same, and freed after a frame that does not draw it.
 //
-//   if (auto key = BackdropCache::keyFor(quad, *texture, view, generation)) {
+//   if (auto key = BackdropCache::keyFor(quad, *texture, view)) {
 //       auto use = cache.use(*key);
-//       if (use == BackdropCache::Use::Build && cache.beginBuild(view)) { draw quad; cache.endBuild(*key); }
+//       if (use == BackdropCache::Use::Build && cache.beginBuild(*key)) { draw quad; cache.endBuild(*key); }
 //       if (cache.holds(*key)) { bind cache.texture(); draw BackdropCache::copyQuad(view.design); }
 //   }
 #pragma once
@@ -31,8 +31,7 @@ public:
         Size design;  // what the projection stretches over the pixels
     };
     struct Key {
-        uint64_t picture = 0;     // the texture's content version (unique to its pixels)
-        uint64_t generation = 0;  // the context's
+        uint64_t picture = 0;  // the texture's content version (unique to its pixels)
         float corners[4][4] = {};  // x, y, u, v of bl, br, tl, tr
         int pixelsWide = 0;
         int pixelsHigh = 0;
@@ -43,8 +42,7 @@ public:
 
     // The key when `quad` is an upright rectangle covering all of `view`; the caller has checked that
     // it hides what is under it (opaque picture, full alpha, no tint, a normal blend, all channels).
-    static std::optional<Key> keyFor(const Quad& quad, const Texture2D& texture, const View& view,
-                                     uint64_t generation);
+    static std::optional<Key> keyFor(const Quad& quad, const Texture2D& texture, const View& view);
     // The quad that draws the copy over the whole view (the copy's rows run bottom-up).
     static Quad copyQuad(Size design);
 
@@ -52,9 +50,9 @@ public:
     // What to do with this backdrop: draw its quad as it is, make the copy now (it repeated), or
     // draw the copy it already holds. Counts as drawing it this frame.
     Use use(const Key& key);
-    // Binds a framebuffer the size of `view` to draw the backdrop into; false (and the cache off for
-    // this context, with one log line) when GL cannot make one. The caller binds its own again.
-    bool beginBuild(const View& view);
+    // Binds a framebuffer the size of `key`'s view to draw the backdrop into; false (and the cache
+    // off for this context, with one log line) when GL cannot make one. The caller binds its own again.
+    bool beginBuild(const Key& key);
     // Reads what was drawn back into the copy (left bound as the 2-D texture; no framebuffer bound).
     void endBuild(const Key& key);
     bool holds(const Key& key) const { return held_ && *held_ == key; }
@@ -62,7 +60,7 @@ public:
 
     // Frees the copy when this frame did not draw it.
     void endFrame();
-    // The context is gone: its names are forgotten without calling GL.
+    // The context is gone: its names (and what the copy held) are forgotten without calling GL.
     void forget();
     // Deletes the copy (the context must be current).
     void release();
@@ -74,8 +72,6 @@ private:
     bool broken_ = false;  // GL refused a framebuffer: no copies in this context
     TextureFramebuffer scratch_;  // drawn into while the copy is made
     uint32_t copy_ = 0;           // the copy, read back from it
-    int pixelsWide_ = 0;  // of the copy being made
-    int pixelsHigh_ = 0;
 };
 
 }  // namespace tarnel

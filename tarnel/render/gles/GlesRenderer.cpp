@@ -513,13 +513,13 @@ bool GlesRenderer::drawBackdropCopy() {
         return false;
     }
     const BackdropCache::View view{viewWidth_, viewHeight_, designSize_};
-    const auto key = BackdropCache::keyFor(pending_.front(), *batchTexture_, view, generation_);
+    const auto key = BackdropCache::keyFor(pending_.front(), *batchTexture_, view);
     if (!key) return false;
     const BackdropCache::Use use = backdrop_.use(*key);
     if (use == BackdropCache::Use::Quad) return false;
     if (use == BackdropCache::Use::Build) {
-        const bool building = backdrop_.beginBuild(view);
-        boundTexture_ = 0;  // making the copy's texture bound it
+        const bool building = backdrop_.beginBuild(*key);
+        boundTexture_ = 0;  // making the framebuffer's texture left none bound
         if (building && bindTexture(*batchTexture_)) {
             drawQuads(pending_);
             backdrop_.endBuild(*key);
