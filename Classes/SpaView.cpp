@@ -118,7 +118,7 @@ void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     if (touches.empty()) return;
     touch_ = convertToNodeSpace(touches.front()->getLocation());
     strokePrevious_ = touch_ + Vec2(2 * design::rx(), 91 * design::ry());
-    if (const ToolButton* shower = buttonFor(spa_tool::kShower4)) {
+    if (const ToolButton* shower = buttonFor(spa_tool::kShower4); shower && toolsTouchable(shower->item)) {
         const Vec2 local = shower->item->convertToNodeSpace(touches.front()->getLocation());
         const tarnel::Size size = shower->item->getContentSize();
         if (tarnel::Rect(0, 0, size.width, size.height).containsPoint(local)) showerGrabbedOnPage4_ = true;

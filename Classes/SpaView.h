@@ -201,6 +201,8 @@ private:
     void parkShowerWater();
     void putTowelBack(int tag);
     void putCucumberBack();
+    void takeSlicesOff();
+    void cancelPageTimers();
     bool faceSliceShowing() const;
     void eyesForSlices();
     void placeSlice(int eye, int tag);
@@ -210,6 +212,8 @@ private:
     tarnel::Sprite* addSprite(tarnel::Node* parent, const char* picture, tarnel::Vec2 designAt, int z);
     tarnel::Sprite* makeMarker(tarnel::Vec2 designAt, float low, float high, int z);
     const ToolButton* buttonFor(int tag) const;
+    // False for an item of a page that is off screen or still sliding in.
+    bool toolsTouchable(const tarnel::Node* item) const;
     bool towelUsable(int tag) const;
     static int towelIndex(int tag);
     void setTowelOpacity(int tag, uint8_t opacity);

@@ -77,10 +77,11 @@ void SpaView::moveCucumber(int tag) {
 
 void SpaView::placeSlice(int eye, int tag) {
     const size_t e = static_cast<size_t>(eye);
-    ++slicesPlaced_;
     tarnel::audio()->playEffect("Cucumber put.mp3");
     eyeClose();
     faceSlices_[e]->setVisible(true);
+    // Counted from the face: a slice rinsed home or taken off with the page no longer counts.
+    slicesPlaced_ = static_cast<int>(faceSlices_[0]->isVisible()) + static_cast<int>(faceSlices_[1]->isVisible());
     inHandSlice_->setVisible(false);
     inHandSlice_->setPosition(design::point(kSliceHome.x, kSliceHome.y));
     reorderChild(inHandSlice_, kSliceZ);
@@ -113,6 +114,17 @@ void SpaView::putCucumberBack() {
     if (tarnel::MenuItemImage* item = itemForTool(selectedTool_)) item->setVisible(true);
     for (tarnel::Sprite* marker : eyeMarkers_) marker->setVisible(false);
     selectedTool_ = spa_tool::kNone;
+}
+
+// Slices on the eyes, or on their way back to the plate, come off with the page.
+void SpaView::takeSlicesOff() {
+    for (size_t eye = 0; eye < faceSlices_.size(); ++eye) {
+        faceSlices_[eye]->stopAllActions();
+        faceSlices_[eye]->setVisible(false);
+        faceSlices_[eye]->setPosition(design::point(kFaceSliceAt[eye].x, kFaceSliceAt[eye].y));
+    }
+    slicesPlaced_ = 0;
+    sliceLeaving_ = {false, false};
 }
 
 // --- The page-4 shower ------------------------------------------------------------------------

@@ -237,6 +237,9 @@ void SpaView::moveNoseStrip() {
         strip_->setVisible(true);
         tarnel::audio()->playEffect("tap sound.mp3");
     }
+    // The probe is shared: moved first, so that where an earlier tool left it does not count.
+    strip_->setPosition(touch_ + Vec2(0, 150 * ry));
+    probe_->setPosition(touch_ + Vec2(20 * rx, 150 * ry));
     if (probeBox().intersectsRect(faceBox(noseDirt_))) {
         selectedTool_ = spa_tool::kStripApplied;
         spaSetting->SettingShow();
@@ -245,10 +248,7 @@ void SpaView::moveNoseStrip() {
         probe_->setPosition(Vec2(2000000 * rx, 2000000 * ry));
         tarnel::audio()->playEffect("tape apply.mp3");
         spaHint->OneWayHintAnimation(0.01f, 432 * rx, 338 * ry, 584 * rx, 338 * ry, 2147483647, 2);
-        return;
     }
-    strip_->setPosition(touch_ + Vec2(0, 150 * ry));
-    probe_->setPosition(touch_ + Vec2(20 * rx, 150 * ry));
 }
 
 void SpaView::pullNoseStrip() {

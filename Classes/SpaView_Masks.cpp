@@ -210,10 +210,7 @@ void SpaView::moveShower(bool pink) {
         eyeOpen();
         stopToolSound(showerSoundId_);
         scheduleOnce(&SpaView::stopSound, 0.01f);
-        selectedTool_ = spa_tool::kNone;
-        showerParticles_->stopSystem();
-        itemForTool(tag)->setVisible(true);
-        shower->setScale(0);
+        putShowerBack(page);
         return;
     }
     showerParticles_->setPosition(touch_ + Vec2(-100 * rx, 230 * ry));
@@ -312,7 +309,11 @@ void SpaView::rewardRinse(int page) {
     scheduleOnce(&SpaView::tool_finish_prtcl, 0.01f);
 }
 
+// Every way a shower goes back ends here, so its rinse check never outlives it: a bare
+// finger held over the face must not go on rinsing.
 void SpaView::putShowerBack(int showerIndex) {
+    if (showerIndex == 0) unschedule(&SpaView::checkShower);
+    if (showerIndex == 1) unschedule(&SpaView::checkShower2);
     tarnel::Sprite* shower = inHandShower_[static_cast<size_t>(showerIndex)];
     static constexpr int kTags[3] = {spa_tool::kShower1, spa_tool::kShower2, spa_tool::kShower4};
     if (showerIndex < 3) itemForTool(kTags[showerIndex])->setVisible(true);

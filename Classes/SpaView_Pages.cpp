@@ -142,8 +142,24 @@ void SpaView::buildPageButtons() {
 
 void SpaView::Button_Action(tarnel::Ref* sender) {
     auto* item = static_cast<tarnel::Node*>(sender);
+    // A page still sliding in is not where the finger was aimed: a second tap on a page button
+    // would otherwise pick up whatever slides under it.
+    if (!toolsTouchable(item)) {
+        tarnel::log("spa: tool %d ignored, its page is still sliding in", item->getTag());
+        return;
+    }
     selectedTool_ = item->getTag();
     tarnel::log("spa: tool %d", selectedTool_);
+}
+
+bool SpaView::toolsTouchable(const tarnel::Node* item) const {
+    const tarnel::Node* menu = item->getParent();
+    const tarnel::Node* page = menu ? menu->getParent() : nullptr;
+    for (int i = 0; i < kPageCount; ++i) {
+        const tarnel::Layer* layer = pages_[static_cast<size_t>(i)];
+        if (layer == page) return i == whichPage_ && layer->getNumberOfRunningActions() == 0;
+    }
+    return true;
 }
 
 const SpaView::ToolButton* SpaView::buttonFor(int tag) const {
@@ -221,7 +237,8 @@ void SpaView::showPage(int page, bool forward) {
 
 void SpaView::resetTools() {
     const float s = design::s();
-    for (tarnel::Sprite* slice : faceSlices_) slice->setVisible(false);
+    cancelPageTimers();
+    takeSlicesOff();
     switch (whichPage_) {
         case 0:
         case 1: {
@@ -233,8 +250,6 @@ void SpaView::resetTools() {
             (page == 0 ? blueMask_ : pinkMask_)->setOpacity(0);
             setTowelOpacity(page == 0 ? spa_tool::kTowel1 : spa_tool::kTowel2, kRestingTowel);
             cancelDrops();
-            unschedule(&SpaView::checkShower);
-            unschedule(&SpaView::checkShower2);
             reset();
             restoreDots();
             break;
@@ -260,8 +275,6 @@ void SpaView::resetTools() {
             menuForTool(spa_tool::kCucumberLeft)->setEnabled(true);
             menuForTool(spa_tool::kTowel4)->setEnabled(true);
             eyeOpen();
-            unschedule(&SpaView::checkShower);
-            unschedule(&SpaView::checkShower2);
             itemForTool(spa_tool::kCucumberLeft)->setVisible(true);
             itemForTool(spa_tool::kCucumberRight)->setVisible(true);
             cancelDrops();
@@ -271,11 +284,17 @@ void SpaView::resetTools() {
             dotCounter_ = 0;
             setTowelOpacity(spa_tool::kTowel5, kRestingTowel);
             cancelDrops();
-            unschedule(&SpaView::checkShower);
-            unschedule(&SpaView::checkShower2);
             reset();
-            unschedule(&SpaView::displaySteamDrops);
             restoreDots();
             break;
     }
+}
+
+// The page's own timers belong to tools that are no longer on screen: a rinse check, the slices'
+// return to the plate, the steam's drops. None may act on the next page.
+void SpaView::cancelPageTimers() {
+    unschedule(&SpaView::checkShower);
+    unschedule(&SpaView::checkShower2);
+    unschedule(&SpaView::showCucumberOnPannel);
+    unschedule(&SpaView::displaySteamDrops);
 }
