@@ -123,7 +123,8 @@ void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
         const tarnel::Size size = shower->item->getContentSize();
         if (tarnel::Rect(0, 0, size.width, size.height).containsPoint(local)) showerGrabbedOnPage4_ = true;
     }
-    if (selectedTool_ == spa_tool::kStripApplied && strip_->boundingBox().containsPoint(touch_)) {
+    // The strip waits on the nose even while another tool was used in between.
+    if (stripOnNose_ && !carryingTool() && strip_->boundingBox().containsPoint(touch_)) {
         selectedTool_ = spa_tool::kStripPulling;
         spaHint->HideHint();
     }
@@ -164,6 +165,8 @@ void SpaView::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
     endTool(selectedTool_);
 }
 
+void SpaView::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) { onTouchesEnded(touches); }
+
 void SpaView::endTool(int tag) {
     switch (tag) {
         case spa_tool::kBlueMask:
@@ -182,11 +185,14 @@ void SpaView::endTool(int tag) {
             const int page = tag == spa_tool::kShower2 ? 1 : 0;
             tarnel::Sprite* mask = page == 0 ? blueMask_ : pinkMask_;
             const int towel = page == 0 ? spa_tool::kTowel1 : spa_tool::kTowel2;
-            if (dropsShown_) setTowelOpacity(towel, 255);
-            if (mask->getOpacity() <= 4) {
+            // A tap that never lifted the shower off the panel pours no water.
+            const bool poured = inHandShower_[static_cast<size_t>(page)]->getScaleX() != 0;
+            if (poured && mask->getOpacity() <= 4) {
                 mask->setOpacity(0);
                 displayDrops();
             }
+            // Drops on the face can always be dried, those of this release included.
+            if (dropsShown_) setTowelOpacity(towel, 255);
             eyeOpen();
             stopToolSound(showerSoundId_);
             unschedule(page == 0 ? &SpaView::checkShower : &SpaView::checkShower2);

@@ -81,6 +81,8 @@ public:
     void onTouchesBegan(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
+    // A finger the system takes away (the app going to the background) ends like a lift.
+    void onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
 
     // --- Scene frame
@@ -212,6 +214,11 @@ private:
     tarnel::Sprite* addSprite(tarnel::Node* parent, const char* picture, tarnel::Vec2 designAt, int z);
     tarnel::Sprite* makeMarker(tarnel::Vec2 designAt, float low, float high, int z);
     const ToolButton* buttonFor(int tag) const;
+    // A tool picked from the panel and not yet put back (the strip on the nose is not carried).
+    bool carryingTool() const {
+        return selectedTool_ != spa_tool::kNone && selectedTool_ != spa_tool::kStripApplied &&
+               selectedTool_ != spa_tool::kStripPulling;
+    }
     // False for an item of a page that is off screen or still sliding in.
     bool toolsTouchable(const tarnel::Node* item) const;
     bool towelUsable(int tag) const;
@@ -245,6 +252,7 @@ private:
     bool pimplesRewarded_ = false;
     bool pluckerGuard_ = true;
     bool stripDone_ = false;
+    bool stripOnNose_ = false;              // applied and not yet pulled off
     bool steamRewarded_ = false;
     std::array<bool, 2> maskOnFace_{};      // blue, pink
     int dotCounter_ = 0;

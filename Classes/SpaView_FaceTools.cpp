@@ -242,6 +242,7 @@ void SpaView::moveNoseStrip() {
     probe_->setPosition(touch_ + Vec2(20 * rx, 150 * ry));
     if (probeBox().intersectsRect(faceBox(noseDirt_))) {
         selectedTool_ = spa_tool::kStripApplied;
+        stripOnNose_ = true;
         spaSetting->SettingShow();
         noseMarker_->setVisible(false);
         strip_->setPosition(design::point(kStripOnNose.x, kStripOnNose.y));
@@ -268,6 +269,7 @@ void SpaView::completeNoseStrip() {
     noseDirt_->setVisible(false);
     noseDirt_->setScale(0);
     reset();
+    stripOnNose_ = false;
     setJob(SpaJob::NoseStrip);
     itemForTool(spa_tool::kNoseStrip)->setVisible(true);
     strip_->setVisible(false);

@@ -148,6 +148,8 @@ void SpaView::Button_Action(tarnel::Ref* sender) {
         tarnel::log("spa: tool %d ignored, its page is still sliding in", item->getTag());
         return;
     }
+    // A second finger on another tool: the one in hand goes back first, not left hanging.
+    if (carryingTool() && selectedTool_ != item->getTag()) endTool(selectedTool_);
     selectedTool_ = item->getTag();
     tarnel::log("spa: tool %d", selectedTool_);
 }
@@ -237,6 +239,8 @@ void SpaView::showPage(int page, bool forward) {
 
 void SpaView::resetTools() {
     const float s = design::s();
+    // A tool still in hand (a second finger pressed the page button) goes back with its page.
+    if (carryingTool()) endTool(selectedTool_);
     cancelPageTimers();
     takeSlicesOff();
     switch (whichPage_) {
@@ -257,6 +261,7 @@ void SpaView::resetTools() {
         case 2:
             strip_->setVisible(false);
             strip_->setPosition(design::point(259, 668));
+            stripOnNose_ = false;
             spaHint->HideHint();
             itemForTool(spa_tool::kNoseStrip)->setVisible(true);
             menuForTool(spa_tool::kNoseStrip)->setVisible(true);
