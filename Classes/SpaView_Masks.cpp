@@ -278,6 +278,8 @@ void SpaView::finishRinse(int page, bool fromDirt) {
     tarnel::Sprite* dirt = page == 0 ? dirt1_ : dirt2_;
     const int shower = page == 0 ? spa_tool::kShower1 : spa_tool::kShower2;
     const bool painted = isJobDone(page == 0 ? SpaJob::BlueMask : SpaJob::PinkMask);
+    const bool maskRewarded = page == 0 ? blueRewarded_ : pinkRewarded_;
+    const bool rewardFollows = (fromDirt || maskRewarded) && !rinseRewarded_[static_cast<size_t>(page)];
     mask->setOpacity(0);
     if (fromDirt || painted) dirt->setOpacity(0);
     unschedule(page == 0 ? &SpaView::checkShower : &SpaView::checkShower2);
@@ -287,7 +289,8 @@ void SpaView::finishRinse(int page, bool fromDirt) {
         scheduleOnce(&SpaView::stopSound, 0.01f);
         eyeOpen();
     } else {
-        scheduleOnce(&SpaView::stopSound, 0.6f);
+        // The shower's sound may trail off, unless a compliment follows: the stop would cut it.
+        scheduleOnce(&SpaView::stopSound, rewardFollows ? 0.01f : 0.6f);
     }
     reset();
     parkShowerWater();
@@ -296,8 +299,7 @@ void SpaView::finishRinse(int page, bool fromDirt) {
     setJob(page == 0 ? SpaJob::Rinse1 : SpaJob::Rinse2);
     setTowelOpacity(page == 0 ? spa_tool::kTowel1 : spa_tool::kTowel2, 255);
     if (!dropsShown_) raiseFadingDrops(true);
-    const bool maskRewarded = page == 0 ? blueRewarded_ : pinkRewarded_;
-    if (fromDirt || maskRewarded) rewardRinse(page);
+    if (rewardFollows) rewardRinse(page);
 }
 
 void SpaView::rewardRinse(int page) {

@@ -133,6 +133,32 @@ TEST_F(SpaViewTest, RewardsAreGivenOnce) {
     EXPECT_EQ(timesPlayed("Sparkle 4.mp3"), 1);
 }
 
+// Page 1's rinse ends with the dirt, page 2's with the mask; neither cuts the compliment short.
+class SpaRinseComplimentTest : public SpaViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpaRinseComplimentTest, TheComplimentAfterARinseIsNotCutOff) {
+    const int page = GetParam();
+    goToPage(page);
+    paintMask(page == 0 ? spa_tool::kBlueMask : spa_tool::kPinkMask);
+    const SpaJob job = page == 0 ? SpaJob::Rinse1 : SpaJob::Rinse2;
+    rinse(page == 0 ? spa_tool::kShower1 : spa_tool::kShower2, job);
+    ASSERT_TRUE(spa->isJobDone(job));
+    stepFrames(2 * 60);
+    const auto& events = audio.events();
+    const auto voice = std::find_if(events.begin(), events.end(), [](const std::string& line) {
+        return line.rfind("effect play \"FEELING FRESH.mp3\"", 0) == 0;
+    });
+    ASSERT_NE(voice, events.end());
+    const std::string id = voice->substr(voice->rfind("id=") + 3);
+    for (auto later = voice + 1; later != events.end(); ++later) {
+        EXPECT_NE(*later, "effect stop-all") << "cuts the compliment";
+        EXPECT_NE(*later, "effect stop id=" + id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spa, SpaRinseComplimentTest, ::testing::Values(0, 1),
+                         [](const auto& row) { return row.param == 0 ? std::string("Page1") : std::string("Page2"); });
+
 TEST_F(SpaViewTest, StripFrameFollowsTheTouch) {
     goToPage(2);
     const tarnel::Rect dirt = spa->faceBox(spa->getNoseDirt());
