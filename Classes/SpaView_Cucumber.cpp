@@ -207,4 +207,6 @@ void SpaView::showCucumberOnPannel(float) {
     itemForTool(spa_tool::kCucumberRight)->setVisible(true);
     tarnel::audio()->playEffect("Cucumber pick out.mp3");
     sliceLeaving_ = {false, false};
+    // This job comes by timer, perhaps as the last one: the finger may never move again.
+    testPhaseCompletion();
 }

@@ -153,4 +153,46 @@ TEST_F(SpaPlaythroughTest, EveryJobByDraggingCompletesThePhaseOnce) {
     EXPECT_EQ(voicesPlayed(), expected);
 }
 
+// The slices coming home are the last job: the phase completes with no further move.
+TEST_F(SpaPlaythroughTest, ThePhaseCompletesWhenTheLastJobIsDoneByATimer) {
+    stepFrames(125);
+    playPage1();
+    if (HasFatalFailure()) return;
+    playPage2();
+    if (HasFatalFailure()) return;
+    playPage3();
+    if (HasFatalFailure()) return;
+    goToPage(4);
+    drag({itemPoint(spa_tool::kSteam), design::point(523, 360), design::point(530, 370)});
+    stepFrames(4 * 60);
+    ASSERT_TRUE(dry(spa_tool::kTowel5));
+
+    goToPage(3);
+    const auto slicesOn = [&] {
+        const tarnel::Vec2 rightEye = fingerFor(worldOf(spa->getEyeMarker(1)), 0, 130);
+        const tarnel::Vec2 fromPlate = itemPoint(spa_tool::kCucumberRight);
+        drag({fromPlate, {rightEye.x, fromPlate.y}, rightEye});
+        drag({itemPoint(spa_tool::kCucumberLeft), fingerFor(worldOf(spa->getEyeMarker(0)), 0, 130)});
+    };
+    slicesOn();
+    ASSERT_TRUE(spa->isJobDone(SpaJob::CucumbersOn));
+    // Wet the forehead only (the slices stay), then dry it.
+    const tarnel::Vec2 forehead = design::point(523, 552);
+    drag({itemPoint(spa_tool::kShower4), forehead, forehead + tarnel::Vec2(1, 0)});
+    ASSERT_TRUE(spa->getFaceSlice(0)->isVisible());
+    stepFrames(30);
+    ASSERT_TRUE(dry(spa_tool::kTowel4));
+    ASSERT_TRUE(spa->isJobDone(SpaJob::Towel4));
+    ASSERT_EQ(spa->doneJobCount(), kSpaJobCount - 1);
+
+    const tarnel::Vec2 cheek = design::point(612, 480);
+    drag({itemPoint(spa_tool::kShower4), cheek, cheek + tarnel::Vec2(1, 0)});
+    stepFrames(2 * 60);
+    EXPECT_TRUE(spa->isJobDone(SpaJob::CucumbersBack));
+    EXPECT_FALSE(spa->isPhasePending());
+    EXPECT_EQ(timesPlayed("I AM FEELING REFRESH NOW .mp3"), 2) << "the page-5 towel's line and the phase's";
+    stepFrames(30);
+    EXPECT_EQ(timesPlayed("particle 2.mp3"), 1);
+}
+
 }  // namespace
