@@ -71,6 +71,8 @@ public:
     bool isDragSoundReady() const { return drag_sound_ready; }
     int getPage() const;
     int getMarkerCount() const { return marker_count; }
+    // Where the next stamp of the stroke starts; (-100, -100) with no finger down.
+    tarnel::Vec2 getStrokeFrom() const { return stroke_from; }
     const MakeUpCoverage& getCoverage() const { return coverage_; }
     int getCheck(int region) const { return coverage_.counter(region - 1); }
     tarnel::Sprite* getMarker(int i) const { return markers[static_cast<size_t>(i)]; }

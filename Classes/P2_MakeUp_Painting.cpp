@@ -273,12 +273,11 @@ void P2_MakeUp::coverMarkers(int k) {
     const tarnel::Rect hit = layout::hitRect(step.hit, body_point, tool->boundingBox(), tool->getContentSize());
     const MakeUpCoverage::Pass pass = coverage_.cover(hit);
     if (pass.coveredCount > 0) {
-        const float share = 100.0f / static_cast<float>(marker_count);
         for (int i = 0; i < pass.coveredCount; ++i) {
-            progress_value += share;
             markers[static_cast<size_t>(pass.covered[static_cast<size_t>(i)])]->setScale(kCoveredScale);
         }
-        setProgress(progress_value);
+        // The share covered, counted rather than summed, so 15 of 30 reads 50 and not 49.
+        setProgress(100.0f * static_cast<float>(coverage_.coveredCount()) / static_cast<float>(marker_count));
         if (drag_sound_ready) {
             drag_sound_ready = false;
             tarnel::audio()->playEffect(step.dragSound);
