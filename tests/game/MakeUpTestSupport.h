@@ -29,6 +29,11 @@ class MakeUpTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        if (usesBuiltPictures()) {
+            const std::string built = std::string(BELVARO_BINARY_DIR) + "/Resources";
+            ASSERT_TRUE(std::filesystem::exists(built + "/Char_Body.png")) << "build the generated assets first";
+            tarnel::FileUtils::instance().setSearchPaths({built});
+        }
         const auto& made = spatest::manifestPictures();
         ASSERT_FALSE(made.empty()) << "Resources/manifest.json lists no pictures";
         for (const auto& [name, png] : made) addResource(name, png);
@@ -39,6 +44,10 @@ protected:
         applyDeviceProfile();
         startStage();
     }
+
+    // The build's generated pictures instead of plain white ones of their sizes (eye openings,
+    // the sponge's shape).
+    virtual bool usesBuiltPictures() const { return false; }
 
     // A new make-up stage runs from now on (one frame stepped).
     void startStage() {
