@@ -8,7 +8,6 @@
 #include "P2_MakeUp.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "SoundAction.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/platform/Audio.h"
