@@ -7,6 +7,7 @@
 #include "LanguageSelection.h"
 #include "MenuScreenTest.h"
 #include "ParticleSetup.h"
+#include "P2_MakeUp.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
 #include "tarnel/actions/Actions.h"
@@ -180,6 +181,11 @@ TEST_F(LevelScreen, RoomTable) {
         if (c.stage == 2) {  // the spa is built: its own stage opens
             EXPECT_NE(runningLayer<SpaView>(), nullptr);
             EXPECT_EQ(Running_View, 2);
+            continue;
+        }
+        if (c.stage == 3) {  // so is the make-up application
+            EXPECT_NE(runningLayer<P2_MakeUp>(), nullptr);
+            EXPECT_EQ(Running_View, 3);
             continue;
         }
         auto* stage = runningLayer<PlaceholderStage>();

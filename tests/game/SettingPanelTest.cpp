@@ -11,6 +11,7 @@
 #include "GameTest.h"
 #include "engine/PlatformTestSupport.h"
 #include "IrisTransition.h"
+#include "P2_MakeUp.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
@@ -321,6 +322,11 @@ TEST_P(SettingChain, ArrowOpensTheNeighbourStageThroughAHalfSecondIris) {
     if (c.to == 2) {  // the spa is built: its own stage stands in the chain
         EXPECT_NE(dynamic_cast<SpaView*>(director().getRunningScene()->getChildren().front()), nullptr);
         EXPECT_EQ(Running_View, 2);
+        return;
+    }
+    if (c.to == 3) {  // and the make-up application
+        EXPECT_NE(dynamic_cast<P2_MakeUp*>(director().getRunningScene()->getChildren().front()), nullptr);
+        EXPECT_EQ(Running_View, 3);
         return;
     }
     ASSERT_NE(runningStage(), nullptr);

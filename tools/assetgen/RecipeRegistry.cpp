@@ -20,6 +20,7 @@ const RecipeRegistry& recipes() {
         addBackgroundRecipes(r);
         addParticleTextureRecipes(r);
         addTextRecipes(r);
+        addMakeUpRecipes(r);
         return r;
     }();
     return registry;

@@ -42,5 +42,6 @@ void addSpaFaceRecipes(RecipeRegistry& registry);
 void addBackgroundRecipes(RecipeRegistry& registry);
 void addParticleTextureRecipes(RecipeRegistry& registry);
 void addTextRecipes(RecipeRegistry& registry);
+void addMakeUpRecipes(RecipeRegistry& registry);
 
 }  // namespace assetgen
