@@ -23,6 +23,15 @@ struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// Sides of the picture rectangle, texel rows running down.
+struct Sides {
+    bool left = false, right = false, top = false, bottom = false;
+};
+
+// How far, in texels, a point may lie off a piece and still count as on it: far below the half
+// texel by which the used cells overreach what linear filtering can fetch.
+constexpr float kSlack = 0.01f;
+
 std::array<Vec2, 4> cornersOf(const Box& box) {
     return {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)};
 }
@@ -128,7 +137,10 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points) {
 // Convex polygons around `hull` with at most each of `counts` corners (most first): edges are
 // dropped one at a time, the one whose neighbours meet (when extended) adding the least area, and
 // the polygon is kept as it passes each count. Stops early when the hull cannot be brought lower.
-std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::span<const size_t> counts) {
+// Neighbours that meet farther than `farthest` from the edge count as never meeting: nearly
+// parallel ones meet so far out that the corner's floats (and clipping it) lose the picture.
+std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::span<const size_t> counts,
+                                                 float farthest) {
     std::vector<std::vector<Vec2>> polygons;
     for (const size_t corners : counts) {
         while (hull.size() > corners) {
@@ -144,6 +156,7 @@ std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::sp
                 if (turn <= 1e-6f) continue;  // the neighbours part or run parallel: they never meet
                 const float t = ((b.x - a.x) * d2.y - (b.y - a.y) * d2.x) / turn;
                 const Vec2 meet(a.x + t * d0.x, a.y + t * d0.y);
+                if (std::hypot(meet.x - a.x, meet.y - a.y) > farthest) continue;
                 const float added = std::abs(cross(a, meet, b)) / 2;
                 if (best == n || added < bestArea) {
                     best = i;
@@ -192,6 +205,48 @@ std::vector<std::array<Vec2, 4>> fanQuads(const std::vector<Vec2>& ring, Vec2 ce
     return quads;
 }
 
+// Whether `p` lies in triangle a, b, c (either winding), allowing kSlack.
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    const float twice = cross(a, b, c);
+    if (std::abs(twice) < 1e-6f) return false;
+    const float sign = twice > 0 ? 1.0f : -1.0f;
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        if (sign * cross(from, to, p) < -kSlack * length) return false;
+    }
+    return true;
+}
+
+// The check every covering shape passes before it is used, whatever made it: the pieces cover
+// each point of `mustCover`, no corner of a star-shaped (not convex) one lies inside a used cell,
+// where it could dent it, and on a touched side their only corners are the rectangle's own.
+bool keepsEveryUsedTexel(const std::vector<std::array<Vec2, 4>>& quads, bool starShaped,
+                         const std::vector<Vec2>& mustCover, const std::vector<Box>& cells, const Box& whole,
+                         const Sides& touched) {
+    for (const Vec2& p : mustCover) {
+        const bool covered = std::any_of(quads.begin(), quads.end(), [&](const std::array<Vec2, 4>& q) {
+            return inTriangle(p, q[0], q[1], q[2]) || inTriangle(p, q[2], q[1], q[3]);
+        });
+        if (!covered) return false;
+    }
+    for (const auto& q : quads) {
+        for (const Vec2& v : q) {
+            for (const Box& c : starShaped ? std::span<const Box>(cells) : std::span<const Box>()) {
+                if (v.x > c.x0 + kSlack && v.x < c.x1 - kSlack && v.y > c.y0 + kSlack && v.y < c.y1 - kSlack) {
+                    return false;
+                }
+            }
+            const bool onTouched = (touched.left && std::abs(v.x - whole.x0) <= kSlack) ||
+                                   (touched.right && std::abs(v.x - whole.x1) <= kSlack) ||
+                                   (touched.top && std::abs(v.y - whole.y0) <= kSlack) ||
+                                   (touched.bottom && std::abs(v.y - whole.y1) <= kSlack);
+            const bool rectCorner = (v.x == whole.x0 || v.x == whole.x1) && (v.y == whole.y0 || v.y == whole.y1);
+            if (onTouched && !rectCorner) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool QuadTrimmer::zeroSourceKeepsDestination(BlendFunc blend) {
@@ -218,11 +273,15 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
     const CoverageGrid& grid = texture.coverage();
     const float cell = static_cast<float>(grid.cell);
     std::vector<Box> cells;
+    std::vector<Vec2> edgeCorners;  // corners of the cells at the edge of what is used
     Box bounds{key.x1, key.y1, key.x0, key.y0};
     const int column0 = std::max(0, static_cast<int>(std::floor(key.x0 / cell)));
     const int column1 = std::min(grid.columns - 1, static_cast<int>(std::ceil(key.x1 / cell)) - 1);
     const int row0 = std::max(0, static_cast<int>(std::floor(key.y0 / cell)));
     const int row1 = std::min(grid.rows - 1, static_cast<int>(std::ceil(key.y1 / cell)) - 1);
+    auto usedIn = [&](int column, int row) {
+        return column >= column0 && column <= column1 && row >= row0 && row <= row1 && grid.usedAt(column, row);
+    };
     for (int row = row0; row <= row1; ++row) {
         for (int column = column0; column <= column1; ++column) {
             if (!grid.usedAt(column, row)) continue;
@@ -232,9 +291,33 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
             cells.push_back(box);
             bounds = {std::min(bounds.x0, box.x0), std::min(bounds.y0, box.y0), std::max(bounds.x1, box.x1),
                       std::max(bounds.y1, box.y1)};
+            if (!usedIn(column - 1, row) || !usedIn(column + 1, row) || !usedIn(column, row - 1) ||
+                !usedIn(column, row + 1)) {
+                for (const Vec2& p : cornersOf(box)) edgeCorners.push_back(p);
+            }
         }
     }
     if (cells.empty()) return shapes;  // nothing shows
+
+    // Where used texels reach a side of the rectangle, every piece keeps that side whole, corner to
+    // corner: its edge there is then the quad's own, and rasterises exactly the pixels the quad does.
+    const Sides touched{bounds.x0 <= key.x0, bounds.x1 >= key.x1, bounds.y0 <= key.y0, bounds.y1 >= key.y1};
+    const Box whole{key.x0, key.y0, key.x1, key.y1};
+    if (touched.top || touched.bottom) {
+        bounds.x0 = key.x0;
+        bounds.x1 = key.x1;
+    }
+    if (touched.left || touched.right) {
+        bounds.y0 = key.y0;
+        bounds.y1 = key.y1;
+    }
+    std::vector<Vec2> pinned;  // corners of the touched sides
+    const std::array<Vec2, 4> rectCorners = cornersOf(whole);  // (x0, y0), (x1, y0), (x0, y1), (x1, y1)
+    for (const Vec2& p : rectCorners) {
+        const bool onTouched = (touched.left && p.x == whole.x0) || (touched.right && p.x == whole.x1) ||
+                               (touched.top && p.y == whole.y0) || (touched.bottom && p.y == whole.y1);
+        if (onTouched) pinned.push_back(p);
+    }
 
     Piece rect;
     rect.quads.push_back({Vec2(bounds.x0, bounds.y1), Vec2(bounds.x1, bounds.y1), Vec2(bounds.x0, bounds.y0),
@@ -242,24 +325,32 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
     rect.area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
     shapes.choices.push_back(rect);
 
+    std::vector<Vec2> cellCorners;
+    cellCorners.reserve(cells.size() * 4 + pinned.size());
+    for (const Box& box : cells) {
+        for (const Vec2& p : cornersOf(box)) cellCorners.push_back(p);
+    }
+    cellCorners.insert(cellCorners.end(), pinned.begin(), pinned.end());
+    const std::vector<Vec2> hull = convexHull(std::move(cellCorners));
+    // What every piece must cover: the hull holds every cell for a convex piece, the corners of
+    // the outermost cells for a star-shaped one.
+    std::vector<Vec2> mustCover = hull;
+    mustCover.insert(mustCover.end(), edgeCorners.begin(), edgeCorners.end());
+
     const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
-    // A covering polygon becomes a choice when it saves enough: a strip when convex, else a fan.
+    // A covering polygon becomes a choice when it saves enough and is found to keep every used
+    // texel: a strip when convex, else a fan.
     auto offer = [&](std::vector<Vec2> polygon) {
         polygon = simplify(std::move(polygon));
         if (polygon.size() < 3) return;
         Piece piece;
         piece.area = std::abs(signedTwiceArea(polygon)) / 2;
         if (piece.area >= rect.area * 0.97f) return;
-        piece.quads = isConvex(polygon) ? stripQuads(polygon) : fanQuads(polygon, centre);
+        const bool convex = isConvex(polygon);
+        piece.quads = convex ? stripQuads(polygon) : fanQuads(polygon, centre);
+        if (!keepsEveryUsedTexel(piece.quads, !convex, mustCover, cells, whole, touched)) return;
         shapes.choices.push_back(std::move(piece));
     };
-
-    std::vector<Vec2> cellCorners;
-    cellCorners.reserve(cells.size() * 4);
-    for (const Box& box : cells) {
-        for (const Vec2& p : cornersOf(box)) cellCorners.push_back(p);
-    }
-    const std::vector<Vec2> hull = convexHull(std::move(cellCorners));
 
     // The box with its corners cut at 45 degrees as far as the used cells allow: few triangles.
     {
@@ -276,7 +367,8 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
 
     // Few-cornered convex polygons hugging the used cells: a rounded or pointed picture loses
     // most of its clear border for one or two more triangles. Offered fewest corners first.
-    std::vector<std::vector<Vec2>> fitted = enclosingPolygons(hull, kHullCornerCounts);
+    const float meetLimit = 2 * ((bounds.x1 - bounds.x0) + (bounds.y1 - bounds.y0));
+    std::vector<std::vector<Vec2>> fitted = enclosingPolygons(hull, kHullCornerCounts, meetLimit);
     for (auto polygon = fitted.rbegin(); polygon != fitted.rend(); ++polygon)
         offer(clipToBox(std::move(*polygon), bounds));
 
@@ -284,7 +376,9 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
         // Per sector, the farthest reach of any used cell that may lie in it.
         const float step = 2 * kPi / static_cast<float>(corners);
         std::vector<float> reach(static_cast<size_t>(corners), 0.0f);
-        for (const Box& box : cells) {
+        std::vector<Box> reaching = cells;
+        for (const Vec2& p : pinned) reaching.push_back({p.x, p.y, p.x, p.y});
+        for (const Box& box : reaching) {
             const std::array<Vec2, 4> points = cornersOf(box);
             float farthest = 0;
             for (const Vec2& p : points) farthest = std::max(farthest, std::hypot(p.x - centre.x, p.y - centre.y));
@@ -357,6 +451,12 @@ bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsP
         }
     }
     auto place = [&](Vec2 t) {
+        // The rectangle's corners are the quad's own vertices, bit for bit: edges along its sides
+        // then rasterise exactly as the quad's do.
+        if (t.y == v0 && t.x == u0) return bl;
+        if (t.y == v0 && t.x == u1) return br;
+        if (t.y == v1 && t.x == u0) return tl;
+        if (t.y == v1 && t.x == u1) return tr;
         const float fx = (t.x - u0) / (u1 - u0), fy = (t.y - v0) / (v1 - v0);
         return Vertex{bl.x + fx * across.x + fy * up.x, bl.y + fx * across.y + fy * up.y, t.x / w, t.y / h, bl.color};
     };
