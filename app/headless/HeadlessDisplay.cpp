@@ -74,7 +74,7 @@ bool HeadlessDisplay::writeShot(const std::string& path) {
         tarnel::log("headless: shot %s skipped: no renderer producing pixels", path.c_str());
         return false;
     }
-    tarnel::Image image = renderer().readFramePixels();
+    const tarnel::Image image = tarnel::asShownOnScreen(renderer().readFramePixels());
     if (image.empty()) {
         tarnel::log("headless: shot %s skipped: no frame has been drawn yet", path.c_str());
         return false;

@@ -34,7 +34,8 @@ public:
     // the old context goes, a new one is made and the renderer uploads everything again.
     void recreateSurface();
 
-    // The window as the last frame left it, as a PNG (parent folders are created).
+    // The window as the last frame left it, opaque as a screen shows it, as a PNG (parent folders
+    // are created).
     bool writeShot(const std::string& path);
 
 private:
