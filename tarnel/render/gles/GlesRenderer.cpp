@@ -558,11 +558,21 @@ void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {
         blendOn_ = on;
         blendKnown_ = true;
     }
-    if (on && (!funcKnown_ || !(blend == appliedBlend_))) {
-        glBlendFunc(blend.src, blend.dst);
+    const bool coverage = coverageAlpha();
+    if (on && (!funcKnown_ || !(blend == appliedBlend_) || coverage != appliedCoverage_)) {
+        if (coverage) {
+            glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glBlendFunc(blend.src, blend.dst);
+        }
         appliedBlend_ = blend;
+        appliedCoverage_ = coverage;
         funcKnown_ = true;
     }
+}
+
+bool GlesRenderer::coverageAlpha() const {
+    return !targetStack_.empty() && targetStack_.back().target && targetStack_.back().target->hasCoverageAlpha();
 }
 
 void GlesRenderer::setColorMask(ColorMask mask) {

@@ -137,6 +137,8 @@ private:
     void applyTopOfStack();
     void setProjection(float width, float height);
     void applyBlend(BlendFunc blend, bool opaque);
+    // Whether what is drawn now goes into a target whose alpha counts coverage.
+    bool coverageAlpha() const;
     void releaseUnused();
     bool drawingDropped() const { return !ready_ || (!targetStack_.empty() && !targetStack_.back().usable); }
 
@@ -174,6 +176,7 @@ private:
     uint32_t boundProgram_ = 0;
     uint32_t boundTexture_ = 0;
     BlendFunc appliedBlend_{};
+    bool appliedCoverage_ = false;  // appliedBlend_ went out with alpha composing over
     bool blendOn_ = true;
     bool blendKnown_ = false;  // blendOn_ is what GL has
     bool funcKnown_ = false;   // appliedBlend_ is what GL has
