@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tarnel/render/GlesRendererOptions.h"
 #include "tarnel/render/Renderer.h"
 
 namespace tarnel {
@@ -21,7 +22,7 @@ namespace headless {
 
 class HeadlessDisplay {
 public:
-    HeadlessDisplay(int width, int height);
+    HeadlessDisplay(int width, int height, const tarnel::GlesRendererOptions& renderer = {});
     // Makes the context current first, so the renderer can free its GL objects.
     ~HeadlessDisplay();
     HeadlessDisplay(const HeadlessDisplay&) = delete;

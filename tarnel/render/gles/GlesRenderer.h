@@ -36,7 +36,7 @@
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/BackdropCache.h"
-#include "tarnel/render/gles/GlesRendererOptions.h"
+#include "tarnel/render/GlesRendererOptions.h"
 #include "tarnel/render/gles/GpuTraits.h"
 #include "tarnel/render/gles/PointSprites.h"
 #include "tarnel/render/gles/QuadTrimmer.h"

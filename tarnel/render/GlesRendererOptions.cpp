@@ -1,4 +1,4 @@
-#include "tarnel/render/gles/GlesRendererOptions.h"
+#include "tarnel/render/GlesRendererOptions.h"
 
 #include <array>
 #include <functional>
@@ -19,10 +19,11 @@ std::optional<GlesRendererOptions> parseGlesShortcuts(std::string_view list) {
     GlesRendererOptions options = GlesRendererOptions::none();
     if (list == "none") return options;
     auto switches = switchesOf(options);
-    while (!list.empty()) {
+    for (bool more = true; more;) {
         const size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        more = comma != std::string_view::npos;
+        if (more) list.remove_prefix(comma + 1);
         bool known = false;
         for (size_t i = 0; i < switches.size(); ++i) {
             if (name == kGlesShortcutNames[i]) {
