@@ -46,6 +46,8 @@ private:
     struct Shapes {
         float rectArea = 0;
         std::vector<Piece> choices;  // empty: nothing shows
+        // For quads upright on screen, when used texels reach a side (empty: `choices` serve).
+        std::vector<Piece> uprightChoices;
     };
     struct Key {
         uint64_t version = 0;
