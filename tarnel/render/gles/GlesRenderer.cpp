@@ -63,7 +63,13 @@ precision mediump float;
 #ifdef TEXTURE
 uniform sampler2D u_texture;
 #ifndef POINT
+// Texture coordinates at fp16 (mediump on phone GPUs) miss by a texel or more across pictures
+// over about 1000 texels (the shower is 2360 high); full precision where the GPU has it.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+varying highp vec2 v_texCoord;
+#else
 varying vec2 v_texCoord;
+#endif
 #endif
 #endif
 #ifdef COLOUR
