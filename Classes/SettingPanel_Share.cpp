@@ -68,6 +68,9 @@ bool SettingPanel::captureStage() {
         tarnel::RenderTexture::create(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
     if (!picture) return false;
     picture->setPosition(tarnel::Vec2(kDesignWidth / 2, kDesignHeight / 2));
+    // Opaque wherever the stage covers it, as on screen: a straight-alpha blend (the mask reveal)
+    // would otherwise leave alpha below one along its faded edges, and the PNG a halo there.
+    picture->setCoverageAlpha(true);
 
     setCaptureHidden(true);
     const float scaleY = stage->getScaleY();

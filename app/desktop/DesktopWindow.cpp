@@ -62,7 +62,7 @@ void DesktopWindow::present() { context_->present(); }
 bool DesktopWindow::hasVsync() const { return context_->hasVsync(); }
 
 bool DesktopWindow::writeShot(const std::string& path) {
-    const tarnel::Image image = renderer_->readFramePixels();
+    const tarnel::Image image = tarnel::asShownOnScreen(renderer_->readFramePixels());
     std::vector<uint8_t> png;
     if (image.empty() || !tarnel::encodePng(image, png)) {
         tarnel::log("desktop: shot %s skipped: no frame to read", path.c_str());

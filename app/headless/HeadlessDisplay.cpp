@@ -15,14 +15,15 @@
 
 namespace headless {
 
-HeadlessDisplay::HeadlessDisplay(int width, int height) : width_(width), height_(height) {
+HeadlessDisplay::HeadlessDisplay(int width, int height, const tarnel::GlesRendererOptions& options)
+    : width_(width), height_(height) {
 #if BELVARO_HEADLESS_GLES
     if (!tarnel::EglContext::isAvailable()) {
         useNullRenderer("no EGL off-screen context on this machine");
         return;
     }
     context_ = tarnel::EglContext::create(width, height);
-    if (context_) gles_ = tarnel::GlesRenderer::create();
+    if (context_) gles_ = tarnel::GlesRenderer::create(options);
     if (!gles_) {
         gles_.reset();
         context_.reset();
@@ -31,6 +32,7 @@ HeadlessDisplay::HeadlessDisplay(int width, int height) : width_(width), height_
     }
     tarnel::setCurrentRenderer(gles_.get());
 #else
+    (void)options;
     useNullRenderer("built without EGL and GLES 2");
 #endif
 }
@@ -74,7 +76,7 @@ bool HeadlessDisplay::writeShot(const std::string& path) {
         tarnel::log("headless: shot %s skipped: no renderer producing pixels", path.c_str());
         return false;
     }
-    tarnel::Image image = renderer().readFramePixels();
+    const tarnel::Image image = tarnel::asShownOnScreen(renderer().readFramePixels());
     if (image.empty()) {
         tarnel::log("headless: shot %s skipped: no frame has been drawn yet", path.c_str());
         return false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tarnel/render/GlesRendererOptions.h"
 #include "tarnel/render/Renderer.h"
 
 namespace tarnel {
@@ -21,7 +22,7 @@ namespace headless {
 
 class HeadlessDisplay {
 public:
-    HeadlessDisplay(int width, int height);
+    HeadlessDisplay(int width, int height, const tarnel::GlesRendererOptions& renderer = {});
     // Makes the context current first, so the renderer can free its GL objects.
     ~HeadlessDisplay();
     HeadlessDisplay(const HeadlessDisplay&) = delete;
@@ -34,7 +35,8 @@ public:
     // the old context goes, a new one is made and the renderer uploads everything again.
     void recreateSurface();
 
-    // The window as the last frame left it, as a PNG (parent folders are created).
+    // The window as the last frame left it, opaque as a screen shows it, as a PNG (parent folders
+    // are created).
     bool writeShot(const std::string& path);
 
 private:

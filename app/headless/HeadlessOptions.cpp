@@ -26,7 +26,7 @@ OptionsResult parseOptions(std::span<const char* const> args) {
         }
 
         const bool takesValue = name == "--window" || name == "--resources" || name == "--writable" ||
-                                name == "--lang" || name == "--seed" || name == "--script";
+                                name == "--lang" || name == "--seed" || name == "--script" || name == "--shortcuts";
         if (!takesValue) {
             result.error = "unknown option \"" + std::string(line.word()) + "\"";
             return result;
@@ -46,6 +46,17 @@ OptionsResult parseOptions(std::span<const char* const> args) {
             options.seed = *seed;
             continue;
         }
+        if (name == "--shortcuts") {
+            auto shortcuts = tarnel::parseGlesShortcuts(value);
+            if (!shortcuts) {
+                result.error = "--shortcuts wants all, none or names of";
+                for (std::string_view known : tarnel::kGlesShortcutNames) result.error += " " + std::string(known);
+                result.error += " joined by commas, not \"" + std::string(value) + "\"";
+                return result;
+            }
+            options.shortcuts = *shortcuts;
+            continue;
+        }
         applyCommonOption(name, value, options, result.error);
         if (!result.error.empty()) return result;
     }
@@ -63,6 +74,8 @@ std::string usageText() {
            "  --seed N           seed of the engine's random source (default 1)\n"
            "  --script FILE      script to run, - for standard input (default: a 3 s demo)\n"
            "  --events           print one line per event on standard output\n"
+           "  --shortcuts LIST   renderer shortcuts switched on: all (default), none, or some of\n"
+           "                     trim,points,opaque,white,backdrop,handover (they never change a pixel)\n"
            "  --help             this text\n"
            "\n"
            "Script commands, one a line, # starts a comment; X Y are points of the 1024x768\n"

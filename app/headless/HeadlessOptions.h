@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "tarnel/render/GlesRendererOptions.h"
+
 namespace headless {
 
 struct Options {
@@ -20,6 +22,7 @@ struct Options {
     uint64_t seed = 1;
     std::string script;        // empty: the built-in demo; "-": standard input
     bool events = false;
+    tarnel::GlesRendererOptions shortcuts;  // the renderer's shortcuts: all on unless --shortcuts says
     bool help = false;
 };
 

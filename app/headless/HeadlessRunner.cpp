@@ -95,7 +95,7 @@ bool HeadlessRunner::setUp() {
         });
     }
 
-    display_ = std::make_unique<HeadlessDisplay>(options_.windowWidth, options_.windowHeight);
+    display_ = std::make_unique<HeadlessDisplay>(options_.windowWidth, options_.windowHeight, options_.shortcuts);
 
     // As the native init's first surface: the view first, then the delegate, then run.
     tarnel::Director::instance().setFrameSize(

@@ -12,4 +12,10 @@ void premultiplyAlpha(Image& image) {
     image.premultiplied = true;
 }
 
+Image asShownOnScreen(Image frame) {
+    for (size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
+    frame.premultiplied = false;
+    return frame;
+}
+
 }  // namespace tarnel

@@ -24,4 +24,9 @@ inline constexpr int kMaxImageSide = 8192;
 // Multiplies colour by alpha in place (no-op when already premultiplied).
 void premultiplyAlpha(Image& image);
 
+// What a screen shows of a frame read back from it: the colours as drawn, fully opaque. A window
+// ignores the alpha left in its framebuffer (straight-alpha blends leave it below one where they
+// fade), so a shot keeps the colours as they are instead of dividing them by that alpha.
+Image asShownOnScreen(Image frame);
+
 }  // namespace tarnel

@@ -32,6 +32,14 @@ public:
     // What sprites draw with; row 0 of its picture is the target's bottom row.
     Texture2D* getTexture() const { return texture_.get(); }
 
+    // On: every drawing's alpha composes over what is there (source + destination x (1 - source
+    // alpha)), whatever its blend function does with alpha, so the picture's alpha says how much of
+    // each pixel is covered: what a picture to be saved or shared needs. Colours blend as asked.
+    // Off (the default): alpha blends as each blend function says, as GL defines it; erasers and
+    // masks rely on that.
+    void setCoverageAlpha(bool on) { coverageAlpha_ = on; }
+    bool hasCoverageAlpha() const { return coverageAlpha_; }
+
     // The last snapshot (rows bottom-up, premultiplied), or null if it could not be kept.
     const Image* snapshot() const;
     // Stores a snapshot read from the GPU; the GPU copy already holds it, so nothing is re-uploaded.
@@ -47,6 +55,7 @@ private:
 
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
+    bool coverageAlpha_ = false;
     RefPtr<Texture2D> texture_;
 };
 

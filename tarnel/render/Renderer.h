@@ -70,7 +70,8 @@ public:
 
     // A target's picture, rows top-down, premultiplied as drawn; without pixels a transparent one of its size.
     virtual Image readTargetPixels(RenderTarget& target);
-    // The window's picture, rows top-down; empty without pixels.
+    // The window's picture, rows top-down, with the alpha blending left (asShownOnScreen gives
+    // what a screen shows of it); empty without pixels.
     virtual Image readFramePixels() { return {}; }
 
     // GL context loss (no-ops without GPU state). snapshotTargets() copies every target's picture to

@@ -46,6 +46,12 @@ public:
     // The same, writing only the channels in `mask` (e.g. ColorMask::alphaOnly() for an eraser).
     void visitWithColorMask(Node* node, ColorMask mask);
 
+    // On: the picture's alpha is how much of each pixel its drawings cover (RenderTarget), as a
+    // picture to save needs; off (the default): alpha as each blend function gives it.
+    void setCoverageAlpha(bool on) {
+        if (target_) target_->setCoverageAlpha(on);
+    }
+
     // The child sprite that shows the picture (upright), premultiplied blending by default.
     Sprite* getSprite() const { return sprite_.get(); }
     RenderTarget* getRenderTarget() const { return target_.get(); }

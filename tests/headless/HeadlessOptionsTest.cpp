@@ -21,6 +21,23 @@ TEST(HeadlessOptions, DefaultsMatchTheDocumentedRun) {
     EXPECT_TRUE(result.options.script.empty());
     EXPECT_TRUE(result.options.writable.empty());
     EXPECT_FALSE(result.options.events);
+    EXPECT_EQ(result.options.shortcuts, tarnel::GlesRendererOptions{}) << "every renderer shortcut on";
+}
+
+TEST(HeadlessOptions, ShortcutsNameTheOnesSwitchedOn) {
+    struct Case {
+        const char* value;
+        tarnel::GlesRendererOptions expected;
+    };
+    tarnel::GlesRendererOptions trimAndPoints = tarnel::GlesRendererOptions::none();
+    trimAndPoints.trimQuads = trimAndPoints.pointSprites = true;
+    const Case cases[] = {{"all", {}}, {"none", tarnel::GlesRendererOptions::none()}, {"trim,points", trimAndPoints}};
+    for (const Case& c : cases) {
+        OptionsResult result = parse({"--shortcuts", c.value});
+        ASSERT_TRUE(result.error.empty()) << result.error;
+        EXPECT_EQ(result.options.shortcuts, c.expected) << c.value;
+        EXPECT_EQ(*tarnel::parseGlesShortcuts(tarnel::describeGlesShortcuts(c.expected)), c.expected) << c.value;
+    }
 }
 
 TEST(HeadlessOptions, ValuesGoWhereTheyBelong) {
@@ -43,7 +60,7 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
         {"--window", "1280"},      {"--window", "0x720"},   {"--window", "1280x-1"}, {"--window", "99999x10"},
         {"--window", "12.5x10"},   {"--seed", "-1"},        {"--seed", "many"},      {"--lang"},
         {"--lang="},               {"--script"},            {"--events=yes"},        {"--frobnicate"},
-        {"script.txt"},
+        {"script.txt"},            {"--shortcuts", "trim,fast"}, {"--shortcuts", "trim,"}, {"--shortcuts="},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + std::string(args.size() > 1 ? std::string(" ") + args[1] : ""));

@@ -76,6 +76,39 @@ TEST_F(RenderTargetTest, ClearRespectsTheColourMask) {
     EXPECT_TRUE(near(pixelFromBottom(renderer->readTargetPixels(*target), 10, 10), {255, 0, 0, 128}));
 }
 
+TEST_F(RenderTargetTest, CoverageAlphaComposesOverWhateverTheBlendDoesWithAlpha) {
+    // Half-faded red over opaque green, and over nothing: colours blend as asked either way.
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        bool coverage;
+        Color4B overGreen;
+        Color4B overNothing;
+    };
+    const Case cases[] = {
+        {"straight alpha, as GL defines it", BlendFunc::straightAlpha(), false, {64, 100, 0, 192}, {64, 0, 0, 64}},
+        {"straight alpha, coverage", BlendFunc::straightAlpha(), true, {64, 100, 0, 255}, {64, 0, 0, 128}},
+        {"premultiplied, coverage", BlendFunc::premultiplied(), true, {128, 100, 0, 255}, {128, 0, 0, 128}},
+        {"additive, coverage", BlendFunc::additive(), true, {64, 200, 0, 255}, {64, 0, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->setCoverageAlpha(c.coverage);
+        beginFrame();
+        renderer->pushTarget(target.get());
+        renderer->clear({0, 0, 0, 0});
+        const Quad green = quadOver(Rect(0, 0, kSide / 2, kSide), kGreen);
+        renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&green, 1});
+        const Quad faded = quadOver(Rect(0, 0, kSide, kSide), {128, 0, 0, 128});
+        renderer->submitQuads(nullptr, c.blend, ShaderKind::ColorOnly, {&faded, 1});
+        renderer->popTarget();
+        renderer->endFrame();
+        const Image picture = renderer->readTargetPixels(*target);
+        EXPECT_TRUE(near(pixelFromBottom(picture, 4, 16), c.overGreen, 2));
+        EXPECT_TRUE(near(pixelFromBottom(picture, 28, 16), c.overNothing, 2));
+    }
+}
+
 TEST_F(RenderTargetTest, TargetUsesItsOwnSizeWithOriginBottomLeft) {
     beginFrame();
     renderer->pushTarget(target.get());

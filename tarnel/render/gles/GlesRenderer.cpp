@@ -63,7 +63,13 @@ precision mediump float;
 #ifdef TEXTURE
 uniform sampler2D u_texture;
 #ifndef POINT
+// Texture coordinates at fp16 (mediump on phone GPUs) miss by a texel or more across pictures
+// over about 1000 texels (the shower is 2360 high); full precision where the GPU has it.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+varying highp vec2 v_texCoord;
+#else
 varying vec2 v_texCoord;
+#endif
 #endif
 #endif
 #ifdef COLOUR
@@ -139,8 +145,9 @@ GLuint linkProgram(const char* defines) {
 
 }  // namespace
 
-std::unique_ptr<GlesRenderer> GlesRenderer::create() {
+std::unique_ptr<GlesRenderer> GlesRenderer::create(const Options& options) {
     std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
+    renderer->options_ = options;
     renderer->generation_ = nextGeneration();
     if (!renderer->createGlObjects()) return nullptr;
     return renderer;
@@ -282,8 +289,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     drawCalls_ = 0;
     quads_ = 0;
     pixels_ = 0;
-    earlySubmits_ = 0;
-    backdropCopies_ = 0;
+    use_ = {};
     unsubmittedWork_ = 0;
     clearBatch();
     if (!targetStack_.empty()) {
@@ -310,8 +316,7 @@ void GlesRenderer::endFrame() {
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
-    lastFrameEarlySubmits_ = earlySubmits_;
-    lastFrameBackdropCopies_ = backdropCopies_;
+    lastFrameUse_ = use_;
     if (ready_) backdrop_.endFrame();
     inFrame_ = false;
     releaseUnused();
@@ -386,17 +391,20 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     batchTexture_ = texture;
     batchBlend_ = blend;
     batchShader_ = shader;
-    batchWhite_ = batchWhite_ && shortcuts_ && allWhite(quads);
-    batchOpaque_ = batchOpaque_ && shortcuts_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
+    // What the batch is; whether a shortcut makes use of it is decided when it is drawn.
+    batchWhite_ = batchWhite_ && allWhite(quads);
+    batchOpaque_ = batchOpaque_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
                    (!texture || texture->isOpaque()) && allOpaque(quads);
-    if (!shortcuts_ || !texture) {
+    const bool mayTrim = options_.trimQuads && texture && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
+                         texture->coverage().known();
+    if (!texture || (!mayTrim && !options_.pointSprites)) {
         batchPoints_ = false;
         append(quads);
         return;
     }
-    const bool mayTrim = QuadTrimmer::zeroSourceKeepsDestination(blend) && texture->coverage().known();
     const float scale = pixelsPerPoint();
     const PixelSpace space = pixelSpace();
+    if (!options_.pointSprites) batchPoints_ = false;
     for (const Quad& quad : quads) {
         if (batchPoints_) {
             if (const auto point = pointSpriteFor(quad, space)) {  // whole, as a point
@@ -409,6 +417,7 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
         }
         trimmed_.clear();
         if (mayTrim && trimmer_.trim(*texture, quad, scale, trimmed_)) {
+            ++use_.trimmedQuads;
             append(trimmed_);
         } else {
             append({&quad, 1});
@@ -453,11 +462,12 @@ void GlesRenderer::flush() {
         clearBatch();
         return;
     }
-    const bool points = batchPoints_ && shortcuts_ && batchShader_ == ShaderKind::TextureColor &&
+    const bool points = batchPoints_ && options_.pointSprites && batchShader_ == ShaderKind::TextureColor &&
                         points_.size() == pending_.size();
+    const bool white = batchWhite_ && options_.whiteBatches;
     const int which = batchShader_ == ShaderKind::ColorOnly ? kColorOnlyProgram
                       : points                               ? kPointProgram
-                      : batchWhite_                          ? kTextureOnlyProgram
+                      : white                                ? kTextureOnlyProgram
                                                              : kTextureColorProgram;
     Program& program = programs_[which];
     if (batchShader_ == ShaderKind::TextureColor && !bindTexture(*batchTexture_)) {
@@ -472,7 +482,11 @@ void GlesRenderer::flush() {
         glUniform4fv(program.projection, 1, projection_);
         program.projectionStamp = projectionStamp_;
     }
-    applyBlend(batchBlend_, batchOpaque_);
+    const bool unblended = batchOpaque_ && options_.opaqueBatches;
+    applyBlend(batchBlend_, unblended);
+    if (unblended && !(batchBlend_ == BlendFunc::disabled())) ++use_.opaqueBatches;
+    if (white && which == kTextureOnlyProgram) ++use_.whiteBatches;
+    if (points) use_.pointSprites += static_cast<int>(points_.size());
     if (points) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(Vertex)), points_.data(),
                      GL_STREAM_DRAW);
@@ -484,7 +498,7 @@ void GlesRenderer::flush() {
     const float scale = pixelsPerPoint();
     for (const Quad& quad : pending_) pixels += coveredPixels(quad, scale);
     pixels_ += pixels;
-    if (gpu_.drawsAsSubmitted && shortcuts_) {
+    if (gpu_.drawsAsSubmitted && options_.earlyHandOver) {
         // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
         // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.
         unsubmittedWork_ += pixels + kPixelsPerQuadSetUp * static_cast<double>(pending_.size());
@@ -492,7 +506,7 @@ void GlesRenderer::flush() {
         const size_t toCome = lastFrameQuads_ > sent ? lastFrameQuads_ - sent : 0;
         if (unsubmittedWork_ >= kEarlySubmitPixels && toCome >= kLeastQuadsAfterSubmit) {
             glFlush();
-            ++earlySubmits_;
+            ++use_.earlySubmits;
             unsubmittedWork_ = 0;
         }
     }
@@ -508,7 +522,7 @@ void GlesRenderer::drawQuads(std::span<const Quad> quads) {
 
 bool GlesRenderer::drawBackdropCopy() {
     // One plain opaque quad over the whole window, from a picture the CPU would filter pixel by pixel.
-    if (!gpu_.rastersInSoftware || !shortcuts_ || !targetStack_.empty() || pending_.size() != 1 ||
+    if (!gpu_.rastersInSoftware || !options_.backdropCopies || !targetStack_.empty() || pending_.size() != 1 ||
         batchShader_ != ShaderKind::TextureColor || !batchOpaque_ || !batchWhite_) {
         return false;
     }
@@ -534,7 +548,7 @@ bool GlesRenderer::drawBackdropCopy() {
     boundTexture_ = backdrop_.texture();
     const Quad copy = BackdropCache::copyQuad(designSize_);
     drawQuads({&copy, 1});
-    ++backdropCopies_;
+    ++use_.backdropCopies;
     return true;
 }
 
@@ -550,11 +564,21 @@ void GlesRenderer::applyBlend(BlendFunc blend, bool opaque) {
         blendOn_ = on;
         blendKnown_ = true;
     }
-    if (on && (!funcKnown_ || !(blend == appliedBlend_))) {
-        glBlendFunc(blend.src, blend.dst);
+    const bool coverage = coverageAlpha();
+    if (on && (!funcKnown_ || !(blend == appliedBlend_) || coverage != appliedCoverage_)) {
+        if (coverage) {
+            glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glBlendFunc(blend.src, blend.dst);
+        }
         appliedBlend_ = blend;
+        appliedCoverage_ = coverage;
         funcKnown_ = true;
     }
+}
+
+bool GlesRenderer::coverageAlpha() const {
+    return !targetStack_.empty() && targetStack_.back().target && targetStack_.back().target->hasCoverageAlpha();
 }
 
 void GlesRenderer::setColorMask(ColorMask mask) {

@@ -3,16 +3,17 @@
 // It draws into the framebuffer bound when a frame begins (an SDL window's, the EGL context's),
 // so any GlContextProvider works. The design size is stretched onto the whole viewport in x and y.
 // Consecutive quads that share texture, blend function and shader go out as one draw call.
-// Quads are trimmed to the texels that can show (QuadTrimmer), and a batch that covers what is
-// under it completely (opaque picture, no fade, a normal blend) is drawn with blending off; one
-// drawn in plain white skips the colour, and one made only of small upright squares showing their
-// whole picture goes out as point sprites (PointSprites). On software rasterisers an opaque picture
-// over the whole window is drawn from a copy at the window's size once it repeats (BackdropCache).
-// On GPUs that draw as commands arrive (GpuTraits), work is handed over with glFlush as the frame
-// fills, while enough of it (going by the last frame) is still to come, so drawing overlaps
-// gathering the rest.
+// Shortcuts, each a switch of GlesRendererOptions that changes speed only: quads are trimmed to the
+// texels that can show (QuadTrimmer); a batch that covers what is under it completely (opaque
+// picture, no fade, a normal blend) is drawn with blending off; one drawn in plain white skips the
+// colour, and one made only of small upright squares showing their whole picture goes out as point
+// sprites (PointSprites). On software rasterisers an opaque picture over the whole window is drawn
+// from a copy at the window's size once it repeats (BackdropCache). On GPUs that draw as commands
+// arrive (GpuTraits), work is handed over with glFlush as the frame fills, while enough of it
+// (going by the last frame) is still to come, so drawing overlaps gathering the rest.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
+//   renderer->setOptions(GlesRendererOptions::none());  // every quad drawn as submitted
 //   setCurrentRenderer(renderer.get());
 //   renderer->beginFrame({1280, 720}, {960, 640}, {0, 0, 0, 1});  scene->visit(...);  renderer->endFrame();
 //
@@ -35,6 +36,7 @@
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/BackdropCache.h"
+#include "tarnel/render/GlesRendererOptions.h"
 #include "tarnel/render/gles/GpuTraits.h"
 #include "tarnel/render/gles/PointSprites.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
@@ -43,7 +45,9 @@ namespace tarnel {
 
 class GlesRenderer final : public Renderer {
 public:
-    static std::unique_ptr<GlesRenderer> create();
+    using Options = GlesRendererOptions;
+
+    static std::unique_ptr<GlesRenderer> create(const Options& options = {});
     // The context it draws with must be current: its GL objects are deleted here.
     ~GlesRenderer() override;
 
@@ -67,17 +71,28 @@ public:
     void contextLost() override;
     void contextRecreated() override;
 
-    // Off: every quad is drawn as submitted, blending and shading as asked, in one submission at
-    // the end of the frame (tests compare the two ways).
-    void setShortcuts(bool on) { shortcuts_ = on; }
+    // Takes effect with the next batch. With none, every quad is drawn as submitted, blending and
+    // shading as asked, in one submission at the end of the frame.
+    void setOptions(const Options& options) { options_ = options; }
+    const Options& options() const { return options_; }
+    // Every shortcut on, or every one off.
+    void setShortcuts(bool on) { options_ = on ? Options{} : Options::none(); }
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
     // Their area in pixels, overlaps counted each time and parts out of view too: what was shaded.
     double pixelsLastFrame() const { return lastFramePixels_; }
-    // Times the last finished frame handed work to the GPU before its end.
-    int earlySubmitsLastFrame() const { return lastFrameEarlySubmits_; }
-    // Backdrops the last finished frame drew from their window-size copy (BackdropCache).
-    int backdropCopiesLastFrame() const { return lastFrameBackdropCopies_; }
+    // How often the last finished frame took each shortcut.
+    struct ShortcutUse {
+        int trimmedQuads = 0;    // quads drawn as trimmed pieces, or left out as clear
+        int pointSprites = 0;    // quads drawn as points
+        int opaqueBatches = 0;   // batches that asked for blending, drawn without
+        int whiteBatches = 0;    // batches drawn without multiplying by their colour
+        int backdropCopies = 0;  // backdrops drawn from their window-size copy (BackdropCache)
+        int earlySubmits = 0;    // times work was handed to the GPU before the frame's end
+    };
+    const ShortcutUse& shortcutsUsedLastFrame() const { return lastFrameUse_; }
+    int earlySubmitsLastFrame() const { return lastFrameUse_.earlySubmits; }
+    int backdropCopiesLastFrame() const { return lastFrameUse_.backdropCopies; }
     const GpuTraits& gpuTraits() const { return gpu_; }
     // Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
@@ -122,6 +137,8 @@ private:
     void applyTopOfStack();
     void setProjection(float width, float height);
     void applyBlend(BlendFunc blend, bool opaque);
+    // Whether what is drawn now goes into a target whose alpha counts coverage.
+    bool coverageAlpha() const;
     void releaseUnused();
     bool drawingDropped() const { return !ready_ || (!targetStack_.empty() && !targetStack_.back().usable); }
 
@@ -150,7 +167,7 @@ private:
     bool batchPoints_ = false;  // every pending quad is a small upright square: drawn as points
     std::vector<Vertex> points_;  // the pending quads as points, while batchPoints_ holds
     float maxPointSize_ = 0;
-    bool shortcuts_ = true;
+    Options options_;
     QuadTrimmer trimmer_;
     std::vector<Quad> trimmed_;
     BackdropCache backdrop_;
@@ -159,6 +176,7 @@ private:
     uint32_t boundProgram_ = 0;
     uint32_t boundTexture_ = 0;
     BlendFunc appliedBlend_{};
+    bool appliedCoverage_ = false;  // appliedBlend_ went out with alpha composing over
     bool blendOn_ = true;
     bool blendKnown_ = false;  // blendOn_ is what GL has
     bool funcKnown_ = false;   // appliedBlend_ is what GL has
@@ -178,10 +196,8 @@ private:
     std::vector<RefPtr<RenderTarget>> targets_;  // hold framebuffers of this generation
 
     double unsubmittedWork_ = 0;  // shaded pixels drawn since the GPU was last handed work
-    int earlySubmits_ = 0;
-    int lastFrameEarlySubmits_ = 0;
-    int backdropCopies_ = 0;
-    int lastFrameBackdropCopies_ = 0;
+    ShortcutUse use_;
+    ShortcutUse lastFrameUse_;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     size_t quads_ = 0;

@@ -23,6 +23,15 @@ struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// Sides of the picture rectangle, texel rows running down.
+struct Sides {
+    bool left = false, right = false, top = false, bottom = false;
+};
+
+// How far, in texels, a point may lie off a piece and still count as on it: far below the half
+// texel by which the used cells overreach what linear filtering can fetch.
+constexpr float kSlack = 0.01f;
+
 std::array<Vec2, 4> cornersOf(const Box& box) {
     return {Vec2(box.x0, box.y0), Vec2(box.x1, box.y0), Vec2(box.x0, box.y1), Vec2(box.x1, box.y1)};
 }
@@ -128,7 +137,10 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points) {
 // Convex polygons around `hull` with at most each of `counts` corners (most first): edges are
 // dropped one at a time, the one whose neighbours meet (when extended) adding the least area, and
 // the polygon is kept as it passes each count. Stops early when the hull cannot be brought lower.
-std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::span<const size_t> counts) {
+// Neighbours that meet farther than `farthest` from the edge count as never meeting: nearly
+// parallel ones meet so far out that the corner's floats (and clipping it) lose the picture.
+std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::span<const size_t> counts,
+                                                 float farthest) {
     std::vector<std::vector<Vec2>> polygons;
     for (const size_t corners : counts) {
         while (hull.size() > corners) {
@@ -144,6 +156,7 @@ std::vector<std::vector<Vec2>> enclosingPolygons(std::vector<Vec2> hull, std::sp
                 if (turn <= 1e-6f) continue;  // the neighbours part or run parallel: they never meet
                 const float t = ((b.x - a.x) * d2.y - (b.y - a.y) * d2.x) / turn;
                 const Vec2 meet(a.x + t * d0.x, a.y + t * d0.y);
+                if (std::hypot(meet.x - a.x, meet.y - a.y) > farthest) continue;
                 const float added = std::abs(cross(a, meet, b)) / 2;
                 if (best == n || added < bestArea) {
                     best = i;
@@ -192,6 +205,48 @@ std::vector<std::array<Vec2, 4>> fanQuads(const std::vector<Vec2>& ring, Vec2 ce
     return quads;
 }
 
+// Whether `p` lies in triangle a, b, c (either winding), allowing kSlack.
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    const float twice = cross(a, b, c);
+    if (std::abs(twice) < 1e-6f) return false;
+    const float sign = twice > 0 ? 1.0f : -1.0f;
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        if (sign * cross(from, to, p) < -kSlack * length) return false;
+    }
+    return true;
+}
+
+// The check every covering shape passes before it is used, whatever made it: the pieces cover
+// each point of `mustCover`, no corner of a star-shaped (not convex) one lies inside a used cell,
+// where it could dent it, and on a touched side their only corners are the rectangle's own.
+bool keepsEveryUsedTexel(const std::vector<std::array<Vec2, 4>>& quads, bool starShaped,
+                         const std::vector<Vec2>& mustCover, const std::vector<Box>& cells, const Box& whole,
+                         const Sides& touched) {
+    for (const Vec2& p : mustCover) {
+        const bool covered = std::any_of(quads.begin(), quads.end(), [&](const std::array<Vec2, 4>& q) {
+            return inTriangle(p, q[0], q[1], q[2]) || inTriangle(p, q[2], q[1], q[3]);
+        });
+        if (!covered) return false;
+    }
+    for (const auto& q : quads) {
+        for (const Vec2& v : q) {
+            for (const Box& c : starShaped ? std::span<const Box>(cells) : std::span<const Box>()) {
+                if (v.x > c.x0 + kSlack && v.x < c.x1 - kSlack && v.y > c.y0 + kSlack && v.y < c.y1 - kSlack) {
+                    return false;
+                }
+            }
+            const bool onTouched = (touched.left && std::abs(v.x - whole.x0) <= kSlack) ||
+                                   (touched.right && std::abs(v.x - whole.x1) <= kSlack) ||
+                                   (touched.top && std::abs(v.y - whole.y0) <= kSlack) ||
+                                   (touched.bottom && std::abs(v.y - whole.y1) <= kSlack);
+            const bool rectCorner = (v.x == whole.x0 || v.x == whole.x1) && (v.y == whole.y0 || v.y == whole.y1);
+            if (onTouched && !rectCorner) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool QuadTrimmer::zeroSourceKeepsDestination(BlendFunc blend) {
@@ -218,11 +273,15 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
     const CoverageGrid& grid = texture.coverage();
     const float cell = static_cast<float>(grid.cell);
     std::vector<Box> cells;
-    Box bounds{key.x1, key.y1, key.x0, key.y0};
+    std::vector<Vec2> edgeCorners;  // corners of the cells at the edge of what is used
+    Box used{key.x1, key.y1, key.x0, key.y0};
     const int column0 = std::max(0, static_cast<int>(std::floor(key.x0 / cell)));
     const int column1 = std::min(grid.columns - 1, static_cast<int>(std::ceil(key.x1 / cell)) - 1);
     const int row0 = std::max(0, static_cast<int>(std::floor(key.y0 / cell)));
     const int row1 = std::min(grid.rows - 1, static_cast<int>(std::ceil(key.y1 / cell)) - 1);
+    auto usedIn = [&](int column, int row) {
+        return column >= column0 && column <= column1 && row >= row0 && row <= row1 && grid.usedAt(column, row);
+    };
     for (int row = row0; row <= row1; ++row) {
         for (int column = column0; column <= column1; ++column) {
             if (!grid.usedAt(column, row)) continue;
@@ -230,96 +289,139 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
                           std::min(key.x1, (column + 1) * cell), std::min(key.y1, (row + 1) * cell)};
             if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
             cells.push_back(box);
-            bounds = {std::min(bounds.x0, box.x0), std::min(bounds.y0, box.y0), std::max(bounds.x1, box.x1),
-                      std::max(bounds.y1, box.y1)};
+            used = {std::min(used.x0, box.x0), std::min(used.y0, box.y0), std::max(used.x1, box.x1),
+                    std::max(used.y1, box.y1)};
+            if (!usedIn(column - 1, row) || !usedIn(column + 1, row) || !usedIn(column, row - 1) ||
+                !usedIn(column, row + 1)) {
+                for (const Vec2& p : cornersOf(box)) edgeCorners.push_back(p);
+            }
         }
     }
     if (cells.empty()) return shapes;  // nothing shows
 
-    Piece rect;
-    rect.quads.push_back({Vec2(bounds.x0, bounds.y1), Vec2(bounds.x1, bounds.y1), Vec2(bounds.x0, bounds.y0),
-                          Vec2(bounds.x1, bounds.y0)});
-    rect.area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
-    shapes.choices.push_back(rect);
-
-    const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
-    // A covering polygon becomes a choice when it saves enough: a strip when convex, else a fan.
-    auto offer = [&](std::vector<Vec2> polygon) {
-        polygon = simplify(std::move(polygon));
-        if (polygon.size() < 3) return;
-        Piece piece;
-        piece.area = std::abs(signedTwiceArea(polygon)) / 2;
-        if (piece.area >= rect.area * 0.97f) return;
-        piece.quads = isConvex(polygon) ? stripQuads(polygon) : fanQuads(polygon, centre);
-        shapes.choices.push_back(std::move(piece));
-    };
-
-    std::vector<Vec2> cellCorners;
-    cellCorners.reserve(cells.size() * 4);
-    for (const Box& box : cells) {
-        for (const Vec2& p : cornersOf(box)) cellCorners.push_back(p);
-    }
-    const std::vector<Vec2> hull = convexHull(std::move(cellCorners));
-
-    // The box with its corners cut at 45 degrees as far as the used cells allow: few triangles.
-    {
-        const Vec2 normals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-        std::vector<Vec2> octagon = {{bounds.x0, bounds.y0}, {bounds.x1, bounds.y0}, {bounds.x1, bounds.y1},
-                                     {bounds.x0, bounds.y1}};
-        for (const Vec2& n : normals) {
-            float limit = -1e30f;  // a linear reach is greatest at a corner of the hull
-            for (const Vec2& p : hull) limit = std::max(limit, n.x * p.x + n.y * p.y);
-            octagon = clipHalfPlane(octagon, n, limit);
+    // Where used texels reach a side of the rectangle, a piece edge along it must rasterise exactly
+    // as the quad's own edge there. For a quad upright on screen any edge along that side does (its
+    // corners share the side's coordinate exactly); for others the piece keeps the side whole,
+    // corner to corner, with the quad's own vertices.
+    const Sides reached{used.x0 <= key.x0, used.x1 >= key.x1, used.y0 <= key.y0, used.y1 >= key.y1};
+    const Box whole{key.x0, key.y0, key.x1, key.y1};
+    auto build = [&](bool keepSides, std::vector<Piece>& choices) {
+        const Sides touched = keepSides ? reached : Sides{};
+        Box bounds = used;
+        if (touched.top || touched.bottom) {
+            bounds.x0 = key.x0;
+            bounds.x1 = key.x1;
         }
-        offer(std::move(octagon));
-    }
+        if (touched.left || touched.right) {
+            bounds.y0 = key.y0;
+            bounds.y1 = key.y1;
+        }
+        std::vector<Vec2> pinned;  // corners of the touched sides
+        const std::array<Vec2, 4> rectCorners = cornersOf(whole);  // (x0, y0), (x1, y0), (x0, y1), (x1, y1)
+        for (const Vec2& p : rectCorners) {
+            const bool onTouched = (touched.left && p.x == whole.x0) || (touched.right && p.x == whole.x1) ||
+                                   (touched.top && p.y == whole.y0) || (touched.bottom && p.y == whole.y1);
+            if (onTouched) pinned.push_back(p);
+        }
 
-    // Few-cornered convex polygons hugging the used cells: a rounded or pointed picture loses
-    // most of its clear border for one or two more triangles. Offered fewest corners first.
-    std::vector<std::vector<Vec2>> fitted = enclosingPolygons(hull, kHullCornerCounts);
-    for (auto polygon = fitted.rbegin(); polygon != fitted.rend(); ++polygon)
-        offer(clipToBox(std::move(*polygon), bounds));
+        Piece rect;
+        rect.quads.push_back({Vec2(bounds.x0, bounds.y1), Vec2(bounds.x1, bounds.y1), Vec2(bounds.x0, bounds.y0),
+                              Vec2(bounds.x1, bounds.y0)});
+        rect.area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
+        choices.push_back(rect);
 
-    for (const int corners : kCornerCounts) {
-        // Per sector, the farthest reach of any used cell that may lie in it.
-        const float step = 2 * kPi / static_cast<float>(corners);
-        std::vector<float> reach(static_cast<size_t>(corners), 0.0f);
+        std::vector<Vec2> cellCorners;
+        cellCorners.reserve(cells.size() * 4 + pinned.size());
         for (const Box& box : cells) {
-            const std::array<Vec2, 4> points = cornersOf(box);
-            float farthest = 0;
-            for (const Vec2& p : points) farthest = std::max(farthest, std::hypot(p.x - centre.x, p.y - centre.y));
-            const bool holdsCentre =
-                box.x0 <= centre.x && centre.x <= box.x1 && box.y0 <= centre.y && centre.y <= box.y1;
-            int first = 0, last = corners - 1;
-            if (!holdsCentre) {
-                // Seen from outside, a box spans less than half a turn: unwrap around its first corner.
-                const float base = std::atan2(points[0].y - centre.y, points[0].x - centre.x);
-                float low = 0, high = 0;
-                for (const Vec2& p : points) {
-                    float delta = std::atan2(p.y - centre.y, p.x - centre.x) - base;
-                    delta = std::remainder(delta, 2 * kPi);
-                    low = std::min(low, delta);
-                    high = std::max(high, delta);
+            for (const Vec2& p : cornersOf(box)) cellCorners.push_back(p);
+        }
+        cellCorners.insert(cellCorners.end(), pinned.begin(), pinned.end());
+        const std::vector<Vec2> hull = convexHull(std::move(cellCorners));
+        // What every piece must cover: the hull holds every cell for a convex piece, the corners of
+        // the outermost cells for a star-shaped one.
+        std::vector<Vec2> mustCover = hull;
+        mustCover.insert(mustCover.end(), edgeCorners.begin(), edgeCorners.end());
+
+        const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
+        // A covering polygon becomes a choice when it saves enough and is found to keep every used
+        // texel: a strip when convex, else a fan.
+        auto offer = [&](std::vector<Vec2> polygon) {
+            polygon = simplify(std::move(polygon));
+            if (polygon.size() < 3) return;
+            Piece piece;
+            piece.area = std::abs(signedTwiceArea(polygon)) / 2;
+            if (piece.area >= rect.area * 0.97f) return;
+            const bool convex = isConvex(polygon);
+            piece.quads = convex ? stripQuads(polygon) : fanQuads(polygon, centre);
+            if (!keepsEveryUsedTexel(piece.quads, !convex, mustCover, cells, whole, touched)) return;
+            choices.push_back(std::move(piece));
+        };
+
+        // The box with its corners cut at 45 degrees as far as the used cells allow: few triangles.
+        {
+            const Vec2 normals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+            std::vector<Vec2> octagon = {{bounds.x0, bounds.y0}, {bounds.x1, bounds.y0}, {bounds.x1, bounds.y1},
+                                         {bounds.x0, bounds.y1}};
+            for (const Vec2& n : normals) {
+                float limit = -1e30f;  // a linear reach is greatest at a corner of the hull
+                for (const Vec2& p : hull) limit = std::max(limit, n.x * p.x + n.y * p.y);
+                octagon = clipHalfPlane(octagon, n, limit);
+            }
+            offer(std::move(octagon));
+        }
+
+        // Few-cornered convex polygons hugging the used cells: a rounded or pointed picture loses
+        // most of its clear border for one or two more triangles. Offered fewest corners first.
+        const float meetLimit = 2 * ((bounds.x1 - bounds.x0) + (bounds.y1 - bounds.y0));
+        std::vector<std::vector<Vec2>> fitted = enclosingPolygons(hull, kHullCornerCounts, meetLimit);
+        for (auto polygon = fitted.rbegin(); polygon != fitted.rend(); ++polygon)
+            offer(clipToBox(std::move(*polygon), bounds));
+
+        for (const int corners : kCornerCounts) {
+            // Per sector, the farthest reach of any used cell that may lie in it.
+            const float step = 2 * kPi / static_cast<float>(corners);
+            std::vector<float> reach(static_cast<size_t>(corners), 0.0f);
+            std::vector<Box> reaching = cells;
+            for (const Vec2& p : pinned) reaching.push_back({p.x, p.y, p.x, p.y});
+            for (const Box& box : reaching) {
+                const std::array<Vec2, 4> points = cornersOf(box);
+                float farthest = 0;
+                for (const Vec2& p : points) farthest = std::max(farthest, std::hypot(p.x - centre.x, p.y - centre.y));
+                const bool holdsCentre =
+                    box.x0 <= centre.x && centre.x <= box.x1 && box.y0 <= centre.y && centre.y <= box.y1;
+                int first = 0, last = corners - 1;
+                if (!holdsCentre) {
+                    // Seen from outside, a box spans less than half a turn: unwrap around its first corner.
+                    const float base = std::atan2(points[0].y - centre.y, points[0].x - centre.x);
+                    float low = 0, high = 0;
+                    for (const Vec2& p : points) {
+                        float delta = std::atan2(p.y - centre.y, p.x - centre.x) - base;
+                        delta = std::remainder(delta, 2 * kPi);
+                        low = std::min(low, delta);
+                        high = std::max(high, delta);
+                    }
+                    first = static_cast<int>(std::floor((base + low - 1e-3f) / step));
+                    last = static_cast<int>(std::floor((base + high + 1e-3f) / step));
                 }
-                first = static_cast<int>(std::floor((base + low - 1e-3f) / step));
-                last = static_cast<int>(std::floor((base + high + 1e-3f) / step));
+                for (int k = first; k <= last; ++k) {
+                    float& r = reach[static_cast<size_t>(((k % corners) + corners) % corners)];
+                    r = std::max(r, farthest);
+                }
             }
-            for (int k = first; k <= last; ++k) {
-                float& r = reach[static_cast<size_t>(((k % corners) + corners) % corners)];
-                r = std::max(r, farthest);
+            // A corner between two sectors sits far enough out that the chord clears both.
+            const float outward = 1.0f / std::cos(step / 2) * 1.0001f;
+            std::vector<Vec2> ring;
+            for (int k = 0; k < corners; ++k) {
+                const float r = std::max(reach[static_cast<size_t>(k)],
+                                         reach[static_cast<size_t>((k + corners - 1) % corners)]) * outward;
+                const float angle = step * static_cast<float>(k);
+                ring.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
             }
+            offer(clipToBox(std::move(ring), bounds));
         }
-        // A corner between two sectors sits far enough out that the chord clears both.
-        const float outward = 1.0f / std::cos(step / 2) * 1.0001f;
-        std::vector<Vec2> ring;
-        for (int k = 0; k < corners; ++k) {
-            const float r = std::max(reach[static_cast<size_t>(k)], reach[static_cast<size_t>((k + corners - 1) % corners)]) *
-                            outward;
-            const float angle = step * static_cast<float>(k);
-            ring.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
-        }
-        offer(clipToBox(std::move(ring), bounds));
-    }
+    };
+    build(true, shapes.choices);
+    if (reached.left || reached.right || reached.top || reached.bottom) build(false, shapes.uprightChoices);
     return shapes;
 }
 
@@ -346,10 +448,14 @@ bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsP
 
     const Shapes& shapes = shapesFor(texture, key);
     if (shapes.choices.empty()) return true;  // every texel under it is clear
+    // Upright on screen (or a quarter turn): every side keeps one coordinate exactly.
+    const bool upright = (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) ||
+                         (bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y);
+    const std::vector<Piece>& choices = upright && !shapes.uprightChoices.empty() ? shapes.uprightChoices : shapes.choices;
     const float screenArea = std::abs(across.x * up.y - across.y * up.x) * pixelsPerPoint;
     const Piece* best = nullptr;
     float bestCost = 0;
-    for (const Piece& piece : shapes.choices) {
+    for (const Piece& piece : choices) {
         const float cost = screenArea * piece.area / shapes.rectArea + kTriangleCost * 2 * static_cast<float>(piece.quads.size());
         if (!best || cost < bestCost) {
             best = &piece;
@@ -357,6 +463,20 @@ bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsP
         }
     }
     auto place = [&](Vec2 t) {
+        // The rectangle's corners are the quad's own vertices, bit for bit: edges along its sides
+        // then rasterise exactly as the quad's do.
+        if (t.y == v0 && t.x == u0) return bl;
+        if (t.y == v0 && t.x == u1) return br;
+        if (t.y == v1 && t.x == u0) return tl;
+        if (t.y == v1 && t.x == u1) return tr;
+        // On a side: between that side's own vertices, so a coordinate they share stays exact.
+        auto along = [&](const Vertex& a, const Vertex& b, float f) {
+            return Vertex{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, t.x / w, t.y / h, bl.color};
+        };
+        if (t.y == v0) return along(bl, br, (t.x - u0) / (u1 - u0));
+        if (t.y == v1) return along(tl, tr, (t.x - u0) / (u1 - u0));
+        if (t.x == u0) return along(bl, tl, (t.y - v0) / (v1 - v0));
+        if (t.x == u1) return along(br, tr, (t.y - v0) / (v1 - v0));
         const float fx = (t.x - u0) / (u1 - u0), fy = (t.y - v0) / (v1 - v0);
         return Vertex{bl.x + fx * across.x + fy * up.x, bl.y + fx * across.y + fy * up.y, t.x / w, t.y / h, bl.color};
     };

@@ -6,6 +6,10 @@
 // per texture and picture rectangle, a few covering shapes (the bounding rectangle and polygons
 // of more corners), and for each quad picks the one that costs least at its size on screen. The
 // pieces are quads again (pairs of triangles with shared corners), so batching stays the same.
+// Trimming must change no pixel: each shape is checked to cover every used cell before it is
+// kept, and along a side of the rectangle that used texels reach, a piece's edge rasterises as
+// the quad's own (for a quad upright on screen it shares the side's coordinate exactly; a turned
+// quad's pieces keep such a side whole, with the quad's own corners).
 //
 //   QuadTrimmer trimmer;
 //   std::vector<Quad> out;
@@ -46,6 +50,8 @@ private:
     struct Shapes {
         float rectArea = 0;
         std::vector<Piece> choices;  // empty: nothing shows
+        // For quads upright on screen, when used texels reach a side (empty: `choices` serve).
+        std::vector<Piece> uprightChoices;
     };
     struct Key {
         uint64_t version = 0;

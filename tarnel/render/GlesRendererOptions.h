@@ -1,0 +1,38 @@
+// The GLES renderer's shortcuts, one switch each. A shortcut changes how fast a frame is drawn,
+// never what it shows: a test draws the same frames with every switch on and with every one off
+// and holds them to be equal. Switching one off is how to tell whether it is at fault.
+//
+//   GlesRendererOptions options;                   // every shortcut on
+//   options.trimQuads = false;
+//   renderer->setOptions(options);
+//   auto parsed = parseGlesShortcuts("trim,points");  // the ones on; "all" or "none" also work
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+struct GlesRendererOptions {
+    bool trimQuads = true;       // quads shrunk to the texels that can show (QuadTrimmer)
+    bool pointSprites = true;    // small upright squares drawn as points (PointSprites)
+    bool opaqueBatches = true;   // a batch that hides what is under it drawn with blending off
+    bool whiteBatches = true;    // a batch in plain white drawn without multiplying by its colour
+    bool backdropCopies = true;  // software rasterisers: a repeated window-size backdrop from a copy
+    bool earlyHandOver = true;   // GPUs that draw as submitted: work handed over as the frame fills
+
+    static constexpr GlesRendererOptions none() { return {false, false, false, false, false, false}; }
+    bool operator==(const GlesRendererOptions&) const = default;
+};
+
+// The names the switches go by on command lines, in field order.
+inline constexpr std::string_view kGlesShortcutNames[] = {"trim", "points", "opaque", "white", "backdrop", "handover"};
+
+// "all", "none", or names joined by commas: the shortcuts switched on, the others off.
+// Nothing for an unknown name.
+std::optional<GlesRendererOptions> parseGlesShortcuts(std::string_view list);
+// The names of the shortcuts that are on, joined by commas ("none" when none is).
+std::string describeGlesShortcuts(const GlesRendererOptions& options);
+
+}  // namespace tarnel

@@ -1,0 +1,125 @@
+// The shared picture of a spa with a half-brushed mask: opaque wherever the stage covers it, and
+// along the brush stroke's soft edge the colours the screen shows, without a light halo.
+#include "SpaTestSupport.h"
+
+#if BELVARO_TESTS_WITH_GLES
+#include <algorithm>
+#include <cmath>
+
+#include "GameState.h"
+#include "tarnel/platform/FileUtils.h"
+#include "tarnel/render/gles/EglContext.h"
+#include "tarnel/render/gles/GlesRenderer.h"
+
+namespace {
+
+constexpr uint8_t kGrey = 128;                       // every picture but the two below
+constexpr tarnel::Color4B kMaskBlue{0, 0, 255, 255};  // the blue mask under the snapshot
+
+// PNG bytes of a w x h picture, each texel from `texel` (straight alpha).
+std::string png(int w, int h, const std::function<tarnel::Color4B(float x, float y)>& texel) {
+    tarnel::Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const tarnel::Color4B c = texel((x + 0.5f) / w, (y + 0.5f) / h);
+            uint8_t* p = image.pixel(x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    tarnel::encodePng(image, bytes);
+    return {bytes.begin(), bytes.end()};
+}
+
+class SharedPictureTest : public SpaTest {
+protected:
+    void SetUp() override {
+        if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context: the picture is not drawn";
+        context_ = tarnel::EglContext::create(1280, 720);
+        ASSERT_TRUE(context_);
+        renderer_ = tarnel::GlesRenderer::create();
+        ASSERT_TRUE(renderer_);
+        tarnel::setCurrentRenderer(renderer_.get());
+        // The spa as SpaTest builds it, with grey pictures, a blue mask and a soft round eraser.
+        GameTest::SetUp();
+        for (const auto& [name, white] : spatest::manifestPictures()) {
+            const auto decoded = tarnel::decodePng({reinterpret_cast<const uint8_t*>(white.data()), white.size()}, name);
+            ASSERT_TRUE(decoded);
+            if (name == "P1_Mask_1.png") {
+                addResource(name, png(decoded->width, decoded->height, [](float, float) { return kMaskBlue; }));
+            } else if (name == "Brush.png") {
+                addResource(name, png(decoded->width, decoded->height, [](float x, float y) {
+                    const float reach = std::clamp((0.5f - std::hypot(x - 0.5f, y - 0.5f)) * 3.0f, 0.0f, 1.0f);
+                    return tarnel::Color4B{255, 255, 255, static_cast<uint8_t>(255 * reach)};
+                }));
+            } else {
+                addResource(name, png(decoded->width, decoded->height,
+                                      [](float, float) { return tarnel::Color4B{kGrey, kGrey, kGrey, 255}; }));
+            }
+        }
+        applyDeviceProfile();
+        director().runWithScene(SpaView::scene());
+        stepFrames(1);
+        spa = dynamic_cast<SpaView*>(director().getRunningScene()->getChildren().front());
+        ASSERT_NE(spa, nullptr);
+    }
+    void TearDown() override {
+        SpaTest::TearDown();
+        tarnel::setCurrentRenderer(nullptr);
+        renderer_.reset();
+        context_.reset();
+    }
+
+    std::unique_ptr<tarnel::EglContext> context_;
+    std::unique_ptr<tarnel::GlesRenderer> renderer_;
+};
+
+TEST_F(SharedPictureTest, AHalfBrushedMaskIsSharedOpaqueAndWithoutAHalo) {
+    // One stroke across the face at y 200 of the layer: about half of the mask still hidden.
+    drag({itemPoint(spa_tool::kBlueMask), brushFingerFor({200, 200}), brushFingerFor({370, 200})});
+    ASSERT_FALSE(spa->isJobDone(SpaJob::BlueMask)) << "the mask must be only half brushed";
+    ASSERT_NE(spaSetting, nullptr);
+    spaSetting->Share();
+
+    const auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
+    ASSERT_TRUE(bytes);
+    const auto picture = tarnel::decodePng(*bytes, "Image_Save.png");
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 568);
+    ASSERT_EQ(picture->height, 320);
+    auto at = [&](int x, int y) {  // layer points, y up
+        const uint8_t* p = picture->pixel(x, picture->height - 1 - y);
+        return tarnel::Color4B{p[0], p[1], p[2], p[3]};
+    };
+
+    // Across the stroke, from the snapshot through its soft edge into the revealed mask and out again.
+    int revealed = 0;
+    int edge = 0;
+    for (int x = 240; x <= 330; x += 15) {
+        for (int y = 150; y <= 250; ++y) {
+            SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+            const tarnel::Color4B c = at(x, y);
+            ASSERT_EQ(int(c.a), 255) << "the stage covers every pixel here";
+            // Grey snapshot over blue mask: red and green only ever fall from the grey's, blue only rises.
+            ASSERT_LE(int(c.r), kGrey + 1) << "lighter than either picture: a halo";
+            ASSERT_NEAR(int(c.g), int(c.r), 1);
+            ASSERT_GE(int(c.b), kGrey - 1);
+            if (c.r < 8) ++revealed;
+            if (c.r > 16 && c.r < kGrey - 16) ++edge;
+        }
+    }
+    EXPECT_GT(revealed, 0) << "the stroke shows the mask";
+    EXPECT_GT(edge, 0) << "the stroke has a soft edge";
+    // Far from the stroke, the stage as it is.
+    EXPECT_EQ(int(at(20, 300).a), 255);
+    EXPECT_EQ(int(at(20, 300).r), kGrey);
+}
+
+}  // namespace
+#endif

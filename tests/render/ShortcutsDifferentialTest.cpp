@@ -1,0 +1,387 @@
+// Every picture the game ships, drawn under every kind of transform the scene tree gives it, with
+// every shortcut of the renderer on and with every one off: the frames must be the same, pixel
+// for pixel, but for rounding. Trimmed pieces interpolate texture coordinates over other triangles
+// than the whole quad, so a filtered sample may round one step the other way; blending carries
+// that step into the source and into the share of the destination it keeps, so a channel may end
+// two steps apart. More is a fault, and so are two steps anywhere but at scattered pixels.
+//
+// Pictures are packed side by side into large frames, so a pose costs a few frames, not one per
+// picture.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GlesTestSupport.h"
+#include "tarnel/platform/FileUtils.h"
+#include "tarnel/render/ImageCodec.h"
+#include "tarnel/render/RenderTarget.h"
+
+namespace tarnel::rendertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrameSide = 1024;
+constexpr int kGap = 3;  // clear pixels between packed pictures
+constexpr int kRounding = 1;        // steps any channel may be off
+constexpr int kCarriedRounding = 2;  // steps a channel may be off where blending carried a sample's rounding
+constexpr int kPixelsPerCarried = 20000;  // at most one such pixel in this many
+const Color4F kClear{0.1f, 0.2f, 0.3f, 0.5f};
+
+struct Picture {
+    std::string name;
+    RefPtr<Texture2D> texture;
+};
+
+// Every image of the manifest, decoded from the build's generated resources.
+std::vector<Picture> manifestPictures(std::vector<std::string>& problems) {
+    std::vector<Picture> pictures;
+    std::ifstream in(fs::path(BELVARO_SOURCE_DIR) / "Resources" / "manifest.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    if (manifest.is_discarded() || !manifest.contains("groups")) {
+        problems.push_back("Resources/manifest.json cannot be read");
+        return pictures;
+    }
+    const fs::path built = fs::path(BELVARO_BINARY_DIR) / "Resources";
+    for (const auto& group : manifest["groups"]) {
+        for (const auto& entry : group.value("entries", nlohmann::json::array())) {
+            if (entry.value("kind", "") != "image") continue;
+            const std::string name = entry.value("name", "");
+            const fs::path path = built / name;
+            const auto bytes = FileUtils::readWholeFile(path.string());
+            auto image = bytes ? decodePng(*bytes, name) : std::nullopt;
+            if (!image) {
+                problems.push_back(name + " is not in the build's resources");
+                continue;
+            }
+            pictures.push_back({name, RefPtr<Texture2D>(Texture2D::createWithImage(std::move(*image), path.string()))});
+        }
+    }
+    return pictures;
+}
+
+// How one picture is placed: the transforms a sprite and its parents can give it.
+struct Pose {
+    const char* name;
+    float fit = 100;          // longest side on screen before `scale`, pixels; smaller pictures keep their own size
+    Vec2 scale{1, 1};         // applied before the turn: rectangles stay rectangles
+    float degrees = 0;        // anticlockwise
+    Vec2 skew{1, 1};          // applied after the turn: rectangles become parallelograms
+    bool flipX = false;
+    bool flipY = false;
+    Vec2 offset{0, 0};        // sub-pixel shift, pixels
+    Color4B color{255, 255, 255, 255};  // premultiplied tint and opacity
+    BlendFunc blend = BlendFunc::premultiplied();
+    int copies = 1;           // >1: that many differently turned copies go out as one batch
+    float pixelsPerPoint = 1.6f;
+    bool intoTarget = false;  // drawn into a render target instead of the window
+};
+
+constexpr Color4B kTint{255, 140, 60, 255};
+constexpr Color4B kFaded{140, 140, 140, 140};
+constexpr Color4B kTintedFaded{140, 77, 33, 140};
+
+const Pose kPoses[] = {
+    {.name = "upright"},
+    {.name = "flipped in x", .flipX = true},
+    {.name = "flipped in y", .flipY = true},
+    {.name = "flipped in x and y", .flipX = true, .flipY = true},
+    {.name = "turned 90", .degrees = 90},
+    {.name = "turned 180", .degrees = 180},
+    {.name = "turned 270, flipped in x", .degrees = 270, .flipX = true},
+    {.name = "turned 33", .degrees = 33},
+    {.name = "turned 137.5, flipped in y", .degrees = 137.5f, .flipY = true},
+    {.name = "turned -12.3", .degrees = -12.3f},
+    {.name = "stretched", .scale = {1.7f, 0.6f}},
+    {.name = "stretched and turned 61", .scale = {0.55f, 1.4f}, .degrees = 61},
+    {.name = "turned 30 in a stretched parent", .degrees = 30, .skew = {1.5f, 0.7f}},
+    {.name = "sub-pixel", .offset = {0.37f, 0.81f}},
+    {.name = "half a pixel off, turned 90", .degrees = 90, .offset = {0.5f, 0.5f}},
+    {.name = "faded", .color = kFaded},
+    {.name = "tinted", .color = kTint},
+    {.name = "tinted, faded, turned 200", .degrees = 200, .color = kTintedFaded},
+    {.name = "magnified, turned 17", .fit = 100, .scale = {2.6f, 2.6f}, .degrees = 17},
+    {.name = "own size", .fit = 600},
+    {.name = "own size, turned 45", .fit = 600, .degrees = 45, .offset = {0.25f, 0.6f}},
+    {.name = "small squares", .fit = 40},
+    {.name = "small squares, sub-pixel", .fit = 52, .offset = {0.3f, 0.7f}},
+    {.name = "small squares, tinted", .fit = 30, .color = kTintedFaded},
+    {.name = "in a batch", .degrees = 20, .copies = 3},
+    {.name = "small, in a batch", .fit = 36, .copies = 3},
+    {.name = "additive", .degrees = 10, .blend = BlendFunc::additive()},
+    {.name = "straight alpha", .degrees = 80, .color = kTint, .blend = BlendFunc::straightAlpha()},
+    {.name = "erasing", .degrees = 5, .blend = {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}},
+    {.name = "one point a pixel, turned 45", .degrees = 45, .pixelsPerPoint = 1},
+    {.name = "into a render target, turned 20", .degrees = 20, .offset = {0.4f, 0.1f}, .intoTarget = true},
+};
+
+struct Placed {
+    size_t picture = 0;
+    std::vector<Quad> quads;  // in pixels until the frame's scale is applied
+    Rect box;                 // pixels
+};
+
+// The quads of `pose` for a picture, around the origin, in pixels.
+std::vector<Quad> posedQuads(const Texture2D& texture, const Pose& pose) {
+    const float w = float(texture.getPixelsWide()), h = float(texture.getPixelsHigh());
+    const float shrink = std::min(1.0f, pose.fit / std::max(w, h));
+    std::vector<Quad> quads;
+    for (int copy = 0; copy < pose.copies; ++copy) {
+        // Later copies turn further and shrink a little: one batch of unlike quads.
+        const float degrees = pose.degrees + float(copy) * 25;
+        const float k = shrink * (1.0f - 0.2f * float(copy));
+        const float halfW = w * k * pose.scale.x / 2, halfH = h * k * pose.scale.y / 2;
+        const float radians = degrees * 3.14159265f / 180;
+        const float c = std::cos(radians), s = std::sin(radians);
+        const Vec2 shift(float(copy) * 7, float(copy) * -5);
+        auto at = [&](float x, float y) {
+            const float tx = x * c - y * s, ty = x * s + y * c;
+            return Vec2(tx * pose.skew.x + shift.x, ty * pose.skew.y + shift.y);
+        };
+        const float u0 = pose.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
+        const float vTop = pose.flipY ? 1.0f : 0.0f, vBottom = 1 - vTop;
+        // Smaller copies in a batch keep their upright squares (point sprites) when the first has them.
+        const Color4B color = copy == 2 ? kTint : pose.color;
+        const Vec2 bl = at(-halfW, -halfH), br = at(halfW, -halfH), tl = at(-halfW, halfH), tr = at(halfW, halfH);
+        quads.push_back({{bl.x, bl.y, u0, vBottom, color}, {br.x, br.y, u1, vBottom, color},
+                         {tl.x, tl.y, u0, vTop, color}, {tr.x, tr.y, u1, vTop, color}});
+    }
+    return quads;
+}
+
+Rect boundsOf(const std::vector<Quad>& quads) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Quad& q : quads) {
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            x0 = std::min(x0, v->x);
+            y0 = std::min(y0, v->y);
+            x1 = std::max(x1, v->x);
+            y1 = std::max(y1, v->y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Shelves, left to right and bottom to top: the pictures of each frame.
+std::vector<std::vector<Placed>> pack(const std::vector<Picture>& pictures, const Pose& pose) {
+    std::vector<Placed> all;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Placed placed{i, posedQuads(*pictures[i].texture, pose), {}};
+        placed.box = boundsOf(placed.quads);
+        all.push_back(std::move(placed));
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Placed& a, const Placed& b) { return a.box.size.height > b.box.size.height; });
+    std::vector<std::vector<Placed>> frames(1);
+    float x = kGap, y = kGap, shelf = 0;
+    for (Placed& placed : all) {
+        const float w = std::ceil(placed.box.size.width) + 2, h = std::ceil(placed.box.size.height) + 2;
+        if (x + w + kGap > kFrameSide) {
+            x = kGap;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        if (y + h + kGap > kFrameSide) {
+            frames.emplace_back();
+            x = kGap;
+            y = kGap;
+            shelf = 0;
+        }
+        // Whole pixels, then the pose's own fraction.
+        const Vec2 move(x + 1 - std::floor(placed.box.getMinX()) + pose.offset.x,
+                        y + 1 - std::floor(placed.box.getMinY()) + pose.offset.y);
+        for (Quad& q : placed.quads) {
+            for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                v->x += move.x;
+                v->y += move.y;
+            }
+        }
+        placed.box = boundsOf(placed.quads);
+        frames.back().push_back(std::move(placed));
+        x += w + kGap;
+        shelf = std::max(shelf, h);
+    }
+    return frames;
+}
+
+class ShortcutsDifferentialTest : public GlesTest {
+protected:
+    void SetUp() override {
+        GlesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!fs::exists(fs::path(BELVARO_BINARY_DIR) / "Resources")) {
+            GTEST_SKIP() << "this build generated no resources (no cairo)";
+        }
+        std::vector<std::string> problems;
+        pictures = manifestPictures(problems);
+        for (const std::string& problem : problems) ADD_FAILURE() << problem;
+        ASSERT_FALSE(pictures.empty());
+        ASSERT_TRUE(context->resize(kFrameSide, kFrameSide));
+        target = RenderTarget::create(kFrameSide, kFrameSide);
+        ASSERT_TRUE(target);
+    }
+
+    Image draw(const std::vector<Placed>& frame, const Pose& pose, const GlesRenderer::Options& options) {
+        renderer->setOptions(options);
+        const Size pixels = context->drawablePixels();
+        const Size design(pixels.width / pose.pixelsPerPoint, pixels.height / pose.pixelsPerPoint);
+        renderer->beginFrame(pixels, design, kClear);
+        // A target's points are its pixels; the window's are stretched over them.
+        const float toPoints = pose.intoTarget ? 1.0f : 1.0f / pose.pixelsPerPoint;
+        if (pose.intoTarget) {
+            renderer->pushTarget(target.get());
+            renderer->clear(kClear);
+        }
+        std::vector<Quad> quads;
+        for (const Placed& placed : frame) {
+            quads = placed.quads;
+            for (Quad& q : quads) {
+                for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                    v->x *= toPoints;
+                    v->y *= toPoints;
+                }
+            }
+            renderer->submitQuads(pictures[placed.picture].texture.get(), pose.blend, ShaderKind::TextureColor, quads);
+        }
+        if (pose.intoTarget) renderer->popTarget();
+        renderer->endFrame();
+        return pose.intoTarget ? renderer->readTargetPixels(*target) : renderer->readFramePixels();
+    }
+
+    // Differences of more than one step, counted for each picture they fall on.
+    ::testing::AssertionResult same(const Image& quick, const Image& plain, const std::vector<Placed>& frame) {
+        if (quick.width != plain.width || quick.height != plain.height || quick.empty()) {
+            return ::testing::AssertionFailure() << "no frame, or frames of different sizes";
+        }
+        struct Wrong {
+            int pixels = 0;
+            int worst = 0;
+            std::string first;
+        };
+        std::vector<Wrong> wrong(frame.size() + 1);  // the last: between the pictures
+        bool any = false;
+        int carried = 0;
+        for (int y = 0; y < plain.height; ++y) {
+            for (int x = 0; x < plain.width; ++x) {
+                const Color4B a = pixelFromBottom(quick, x, y), b = pixelFromBottom(plain, x, y);
+                const int off = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                                          std::abs(a.a - b.a)});
+                if (off <= kRounding) continue;
+                if (off <= kCarriedRounding) {
+                    ++carried;
+                    continue;
+                }
+                size_t on = frame.size();
+                for (size_t i = 0; i < frame.size(); ++i) {
+                    if (frame[i].box.containsPoint(Vec2(float(x) + 0.5f, float(y) + 0.5f))) on = i;
+                }
+                Wrong& w = wrong[on];
+                if (w.pixels++ == 0) {
+                    std::ostringstream first;
+                    first << "at " << x << ", " << y << " " << a << " instead of " << b;
+                    w.first = first.str();
+                }
+                w.worst = std::max(w.worst, off);
+                any = true;
+            }
+        }
+        const int carriedAllowed = plain.width * plain.height / kPixelsPerCarried;
+        if (!any && carried <= carriedAllowed) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        if (carried > carriedAllowed) {
+            failure << carried << " pixels off by " << kCarriedRounding << " steps, more than the "
+                    << carriedAllowed << " that rounding explains";
+        }
+        for (size_t i = 0; i < wrong.size(); ++i) {
+            if (wrong[i].pixels == 0) continue;
+            failure << "\n  " << (i < frame.size() ? pictures[frame[i].picture].name : "between pictures") << ": "
+                    << wrong[i].pixels << " pixels off by up to " << wrong[i].worst << ", first " << wrong[i].first;
+        }
+        return failure;
+    }
+
+    std::vector<Picture> pictures;
+    RefPtr<RenderTarget> target;
+};
+
+TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndWithoutShortcuts) {
+    GlesRenderer::ShortcutUse used;
+    for (const Pose& pose : kPoses) {
+        SCOPED_TRACE(pose.name);
+        const auto frames = pack(pictures, pose);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
+            // Twice: the second frame knows the first, as early hand-over goes by the frame before.
+            draw(frames[i], pose, {});
+            const Image quick = draw(frames[i], pose, {});
+            EXPECT_TRUE(same(quick, plain, frames[i])) << "frame " << i;
+            const auto& frameUse = renderer->shortcutsUsedLastFrame();
+            used.trimmedQuads += frameUse.trimmedQuads;
+            used.pointSprites += frameUse.pointSprites;
+            used.opaqueBatches += frameUse.opaqueBatches;
+            used.whiteBatches += frameUse.whiteBatches;
+            used.earlySubmits += frameUse.earlySubmits;
+        }
+    }
+    // The frames compared above did take each shortcut.
+    EXPECT_GT(used.trimmedQuads, 0);
+    EXPECT_GT(used.pointSprites, 0);
+    EXPECT_GT(used.opaqueBatches, 0);
+    EXPECT_GT(used.whiteBatches, 0);
+    if (renderer->gpuTraits().drawsAsSubmitted) {
+        EXPECT_GT(used.earlySubmits, 0);
+    }
+}
+
+TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWithAndWithoutShortcuts) {
+    // The game's window: 568 x 320 points on 1280 x 720 pixels.
+    ASSERT_TRUE(context->resize(1280, 720));
+    const Size pixels = context->drawablePixels();
+    const Size design(568, 320);
+    const Texture2D* over = pictures.front().texture.get();
+    int copies = 0;
+    int backdrops = 0;
+    for (const Picture& picture : pictures) {
+        if (!picture.texture->isOpaque()) continue;
+        ++backdrops;
+        for (const bool flipped : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << picture.name << (flipped ? ", flipped" : ""));
+            Quad whole = quadOver(Rect(0, 0, design.width, design.height), {255, 255, 255, 255});
+            if (flipped) {  // mirrored: still a backdrop, with its own copy
+                std::swap(whole.bl.u, whole.br.u);
+                std::swap(whole.tl.u, whole.tr.u);
+            }
+            const Quad sprite = turnedSquare({200, 150}, 90, 30, {200, 160, 255, 230});
+            auto frame = [&](const GlesRenderer::Options& options) {
+                renderer->setOptions(options);
+                renderer->beginFrame(pixels, design, kClear);
+                renderer->submitQuads(picture.texture.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor,
+                                      {&whole, 1});
+                renderer->submitQuads(const_cast<Texture2D*>(over), BlendFunc::premultiplied(),
+                                      ShaderKind::TextureColor, {&sprite, 1});
+                renderer->endFrame();
+                return renderer->readFramePixels();
+            };
+            const Image plain = frame(GlesRenderer::Options::none());
+            // Drawn as it is, then copied as it repeats, then drawn from the copy.
+            for (int i = 0; i < 3; ++i) {
+                const Image quick = frame({});
+                copies += renderer->backdropCopiesLastFrame();
+                EXPECT_TRUE(same(quick, plain, {})) << "frame " << i;
+            }
+        }
+    }
+    EXPECT_GT(backdrops, 0) << "the manifest has opaque backgrounds";
+    if (renderer->gpuTraits().rastersInSoftware) {
+        EXPECT_GT(copies, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::rendertest
