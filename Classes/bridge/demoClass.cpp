@@ -3,7 +3,6 @@
 #include <string>
 
 #include "GameState.h"
-#include "tarnel/actions/ScaleRotateActions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/platform/Host.h"
@@ -14,6 +13,7 @@ namespace {
 
 constexpr const char* kGameHost = "com/lumivo/belvaro/belvaro";
 constexpr const char* kGameHostSignature = "()Lcom/lumivo/belvaro/belvaro;";
+constexpr float kSqueezeSeconds = 0.5f;
 
 void callGameHost(const char* method) { tarnel::host()->callStaticVoid(kGameHost, method, kGameHostSignature, {}); }
 
@@ -43,7 +43,8 @@ void demoClass::Open_Share_Sheet() {
 }
 
 void demoClass::ScaleMyView_Global() {
-    tarnel::Scene* scene = tarnel::Director::instance().getRunningScene();
+    auto& director = tarnel::Director::instance();
+    tarnel::Scene* scene = director.getRunningScene();
     if (!scene) {
         tarnel::log("scale: no running scene for %g %%", static_cast<double>(ScalePixels));
         return;
@@ -51,13 +52,15 @@ void demoClass::ScaleMyView_Global() {
     auto& settings = tarnel::UserDefault::instance();
     // The library always stores a top gravity; a bottom one (left to the host) scales the same way.
     const bool top = settings.getBoolForKey("Ad_Gravity_Bottom", false);
-    scene->setAnchorPoint(top ? tarnel::Vec2(0.5f, 1.0f) : tarnel::Vec2(0.5f, 0.0f));
+    const tarnel::Vec2 anchor = top ? tarnel::Vec2(0.5f, 1.0f) : tarnel::Vec2(0.5f, 0.0f);
+    scene->setAnchorPoint(anchor);
     const float target = ScalePixels / 100.0f;
     tarnel::log("scale: %g", static_cast<double>(target));
     if (target == scene->getScaleY()) return;
 
-    scene->setScaleY(1.0f);
-    scene->runAction(tarnel::ScaleTo::create(0.5f, 1.0f, target));
+    // The squeeze belongs to the window: the director keeps it for every scene that comes, and
+    // animates from where the view stands (a scene squeezed to 0.5 grows back from 0.5).
+    director.squeezeView(anchor, target, kSqueezeSeconds);
     settings.setFloatForKey("Scale_Ratio", target);
     settings.flush();
 }

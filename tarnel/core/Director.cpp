@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tarnel/actions/ActionManager.h"
+#include "tarnel/actions/ScaleRotateActions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Ref.h"
 #include "tarnel/base/Trace.h"
@@ -63,7 +64,7 @@ Director::~Director() {
         std::lock_guard lock(queueMutex_);
         queued_.clear();
     }
-    touches_.clear();
+    fingers_.clear();
     nextScene_.reset();
     runningScene_.reset();
     drainPoolCompletely();
@@ -83,7 +84,9 @@ void Director::reset() {
     d.runningScene_.reset();
     d.nextScene_.reset();
     d.nextSceneCleansUp_ = true;
-    d.touches_.clear();
+    d.sceneChangeUnderWay_ = false;
+    d.squeeze_ = Squeeze{};
+    d.fingers_.clear();
     d.scheduler_->unscheduleAll();
     d.actionManager_->removeAllActions();
     d.touchDispatcher_->removeAllDelegates();
@@ -168,8 +171,7 @@ void Director::replaceScene(Scene* scene) {
         log("director: replaceScene with a null scene ignored");
         return;
     }
-    nextScene_ = scene;
-    nextSceneCleansUp_ = true;
+    askForSceneChange(scene, true);
 }
 
 void Director::replaceSceneWithoutCleanup(Scene* scene) {
@@ -177,8 +179,25 @@ void Director::replaceSceneWithoutCleanup(Scene* scene) {
         log("director: replaceSceneWithoutCleanup with a null scene ignored");
         return;
     }
+    askForSceneChange(scene, false);
+}
+
+void Director::askForSceneChange(Scene* scene, bool cleanup) {
+    if (nextScene_ && nextScene_.get() != scene) {
+        log("director: a change to %s replaces the pending change to %s", scene->traceName().c_str(),
+            nextScene_->traceName().c_str());
+    }
     nextScene_ = scene;
-    nextSceneCleansUp_ = false;
+    nextSceneCleansUp_ = cleanup;
+    // The scene that asked hears nothing more: not the rest of this event, not what follows.
+    sceneChangeUnderWay_ = true;
+    for (Finger& finger : fingers_) finger.held = true;
+    touchDispatcher_->stopCurrentDispatch();
+    keypadDispatcher_->stopCurrentDispatch();
+}
+
+bool Director::acceptsInput() const {
+    return !sceneChangeUnderWay_ && !(runningScene_ && runningScene_->isTransition());
 }
 
 Scene* Director::getNextScene() const { return nextScene_ ? nextScene_.get() : runningScene_.get(); }
@@ -194,6 +213,7 @@ void Director::setNextScene() {
     const bool nextIsTransition = next->isTransition();
     const std::string previousName = previous ? previous->traceName() : std::string();
 
+    const SqueezeInFlight squeeze = takeSqueezeFrom(previous.get());
     // A transition takes care of the scenes it holds: it leaves the outgoing one itself,
     // and the incoming one already entered while the transition ran.
     if (previous && !nextIsTransition) {
@@ -201,6 +221,9 @@ void Director::setNextScene() {
         if (cleanup) previous->cleanup();
     }
     runningScene_ = next;
+    // Input opens again only on a scene that is not a transition (entering may ask for more).
+    sceneChangeUnderWay_ = nextIsTransition;
+    giveSqueezeTo(next.get(), squeeze);
     previous.reset();
     if (!previousIsTransition || !next->isRunning()) {
         if (!next->isRunning()) next->onEnter();
@@ -210,6 +233,57 @@ void Director::setNextScene() {
     const std::string name = next->traceName();
     // Handing over from a transition to the scene it already announced is not a new scene.
     if (!(previousIsTransition && !nextIsTransition && name == previousName)) trace("scene " + name);
+}
+
+// --- View squeeze ----------------------------------------------------------------------------
+
+void Director::squeezeView(Vec2 anchor, float scaleY, float seconds) {
+    if (!std::isfinite(scaleY) || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+        log("director: view squeeze %g ignored", static_cast<double>(scaleY));
+        return;
+    }
+    squeeze_ = Squeeze{true, anchor, scaleY};
+    Scene* scene = runningScene_.get();
+    if (!scene) return;
+    scene->setAnchorPoint(anchor);
+    // From where the view stands: a squeeze still under way is taken over, not restarted.
+    scene->stopActionByTag(kSqueezeActionTag);
+    if (!(seconds > 0)) {
+        scene->setScaleY(scaleY);
+        return;
+    }
+    Action* squeeze = ScaleTo::create(seconds, 1.0f, scaleY);
+    squeeze->setTag(kSqueezeActionTag);
+    scene->runAction(squeeze);
+}
+
+// Where the squeeze stands on the scene that is about to stop running, and how long its
+// animation still has to go; the scene, if a transition still shows it, is drawn unsqueezed.
+Director::SqueezeInFlight Director::takeSqueezeFrom(Scene* previous) {
+    SqueezeInFlight state{squeeze_.scaleY, 0};
+    if (!squeeze_.set || !previous) return state;
+    state.scaleY = previous->getScaleY();
+    if (const auto* animating = dynamic_cast<const ActionInterval*>(previous->getActionByTag(kSqueezeActionTag))) {
+        state.remaining = static_cast<float>(animating->getDuration() - animating->getElapsed());
+    }
+    previous->stopActionByTag(kSqueezeActionTag);
+    previous->setScaleY(1);
+    return state;
+}
+
+// The new running scene takes the squeeze where it stood, with what is left of its animation.
+void Director::giveSqueezeTo(Scene* next, SqueezeInFlight state) {
+    if (!squeeze_.set) return;
+    next->setAnchorPoint(squeeze_.anchor);
+    next->stopActionByTag(kSqueezeActionTag);
+    if (state.remaining > 0 && state.scaleY != squeeze_.scaleY) {
+        next->setScaleY(state.scaleY);
+        Action* rest = ScaleTo::create(state.remaining, 1.0f, squeeze_.scaleY);
+        rest->setTag(kSqueezeActionTag);
+        next->runAction(rest);
+    } else {
+        next->setScaleY(squeeze_.scaleY);
+    }
 }
 
 // --- Frame loop ------------------------------------------------------------------------------
@@ -268,16 +342,16 @@ void Director::drainGameThreadQueue() {
 
 // --- Input -----------------------------------------------------------------------------------
 
-Touch* Director::touchFor(int id, bool create) {
-    for (const RefPtr<Touch>& touch : touches_) {
-        if (touch->getId() == id) return touch.get();
+Director::Finger* Director::fingerFor(int id, bool create) {
+    for (Finger& finger : fingers_) {
+        if (finger.touch->getId() == id) return &finger;
     }
     if (!create) return nullptr;
     auto* touch = new Touch();
     touch->setTouchInfo(id, Vec2(), Vec2(), true);
-    touches_.emplace_back(touch);
+    fingers_.push_back(Finger{RefPtr<Touch>(touch), !acceptsInput()});
     touch->release();  // the list holds it
-    return touch;
+    return &fingers_.back();
 }
 
 void Director::handleTouchesBegin(std::span<const TouchPoint> points) {
@@ -290,7 +364,10 @@ void Director::handleTouchesBegin(std::span<const TouchPoint> points) {
     // A finger that "begins" again lost its end somewhere: end the stale touch first.
     std::vector<TouchPoint> stale;
     for (const TouchPoint& p : points) {
-        if (Touch* old = touchFor(p.id, false)) stale.push_back({p.id, old->getLocationInView().x, old->getLocationInView().y});
+        if (const Finger* old = fingerFor(p.id, false)) {
+            const Vec2 at = old->touch->getLocationInView();
+            stale.push_back({p.id, at.x, at.y});
+        }
     }
     if (!stale.empty()) {
         log("touch: finger %d began while down; its earlier touch is cancelled", stale.front().id);
@@ -298,57 +375,60 @@ void Director::handleTouchesBegin(std::span<const TouchPoint> points) {
     }
     std::vector<Touch*> batch;
     for (const TouchPoint& p : points) {
-        Touch* touch = touchFor(p.id, true);
-        if (std::find(batch.begin(), batch.end(), touch) != batch.end()) continue;
+        Finger* finger = fingerFor(p.id, true);
+        Touch* touch = finger->touch.get();
+        if (finger->held || std::find(batch.begin(), batch.end(), touch) != batch.end()) continue;
         const Vec2 view(p.x, p.y);
         touch->setTouchInfo(p.id, view, convertToGL(view), true);
         batch.push_back(touch);
     }
-    touchDispatcher_->dispatch(TouchPhase::Began, batch);
+    if (!batch.empty()) touchDispatcher_->dispatch(TouchPhase::Began, batch);
 }
 
 void Director::handleTouchesMove(std::span<const TouchPoint> points) {
     anyUnusable(points, "move");
     std::vector<Touch*> batch;
     for (const TouchPoint& p : points) {
-        Touch* touch = touchFor(p.id, false);
-        if (!touch || !isFinitePoint(p)) continue;  // never began, already ended, or nowhere
+        Finger* finger = fingerFor(p.id, false);
+        if (!finger || !isFinitePoint(p)) continue;  // never began, already ended, or nowhere
+        Touch* touch = finger->touch.get();
         const Vec2 view(p.x, p.y);
         touch->setTouchInfo(p.id, view, convertToGL(view), false);
-        if (std::find(batch.begin(), batch.end(), touch) == batch.end()) batch.push_back(touch);
+        if (!finger->held && std::find(batch.begin(), batch.end(), touch) == batch.end()) batch.push_back(touch);
     }
-    touchDispatcher_->dispatch(TouchPhase::Moved, batch);
+    if (!batch.empty()) touchDispatcher_->dispatch(TouchPhase::Moved, batch);
 }
 
-namespace {
-void endTouches(std::vector<RefPtr<Touch>>& tracked, std::span<const TouchPoint> points, TouchPhase phase,
-                TouchDispatcher& dispatcher, const Director& director) {
+void Director::endFingers(std::span<const TouchPoint> points, TouchPhase phase) {
     anyUnusable(points, phase == TouchPhase::Ended ? "end" : "cancel");
     std::vector<RefPtr<Touch>> ending;  // alive until the handlers are done
     std::vector<Touch*> batch;
+    std::vector<Touch*> held;
     for (const TouchPoint& p : points) {
-        const auto it = std::find_if(tracked.begin(), tracked.end(),
-                                     [&](const RefPtr<Touch>& t) { return t->getId() == p.id; });
-        if (it == tracked.end()) continue;
+        const auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                                     [&](const Finger& f) { return f.touch->getId() == p.id; });
+        if (it == fingers_.end()) continue;
+        Touch* touch = it->touch.get();
         // The finger still lifts; where it lifted is unknown, so its last place stands.
-        const Vec2 view = isFinitePoint(p) ? Vec2(p.x, p.y) : (*it)->getLocationInView();
-        (*it)->setTouchInfo(p.id, view, director.convertToGL(view), false);
-        batch.push_back(it->get());
-        ending.push_back(*it);
-        tracked.erase(it);
+        const Vec2 view = isFinitePoint(p) ? Vec2(p.x, p.y) : touch->getLocationInView();
+        touch->setTouchInfo(p.id, view, convertToGL(view), false);
+        (it->held ? held : batch).push_back(touch);
+        ending.push_back(it->touch);
+        fingers_.erase(it);
     }
-    dispatcher.dispatch(phase, batch);
-}
-}  // namespace
-
-void Director::handleTouchesEnd(std::span<const TouchPoint> points) {
-    endTouches(touches_, points, TouchPhase::Ended, *touchDispatcher_, *this);
+    // A held finger reaches no handler, but one that claimed it before the change lets it go.
+    if (!held.empty()) touchDispatcher_->forgetTouches(held);
+    if (!batch.empty()) touchDispatcher_->dispatch(phase, batch);
 }
 
-void Director::handleTouchesCancel(std::span<const TouchPoint> points) {
-    endTouches(touches_, points, TouchPhase::Cancelled, *touchDispatcher_, *this);
-}
+void Director::handleTouchesEnd(std::span<const TouchPoint> points) { endFingers(points, TouchPhase::Ended); }
 
-void Director::handleBackKey() { keypadDispatcher_->dispatchBack(); }
+void Director::handleTouchesCancel(std::span<const TouchPoint> points) { endFingers(points, TouchPhase::Cancelled); }
+
+void Director::handleBackKey() {
+    // During a scene change Back belongs to no scene: not the one leaving, not the one coming.
+    if (!acceptsInput()) return;
+    keypadDispatcher_->dispatchBack();
+}
 
 }  // namespace tarnel

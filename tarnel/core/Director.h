@@ -5,6 +5,19 @@
 // effect; (3) the running scene is drawn; (4) the autorelease pool is drained.
 // Input and queued host callbacks are handled between frames, on the game thread.
 //
+// Input across a scene change: once the running scene has asked for a scene change, neither it
+// nor its layers get the Back key or touches again (the dispatch under way ends after the
+// handler that asked); while a transition runs, Back goes nowhere and touches are held (a
+// finger that came down meanwhile, or before the change was asked for, reaches no handler,
+// even after the change); the incoming scene gets input from the frame it is the running
+// scene. So one Back press starts at most one scene change, whatever the screens do. Pending
+// once-timers of a screen's own flow are the screen's to cancel as it leaves.
+//
+// View squeeze: a vertical scale about a pivot that the platform asks for (room for a banner).
+// It belongs to the window, not to a scene: every new running scene, a transition included,
+// takes it where it stands (still animating if it was), and a scene held inside a transition
+// is drawn unsqueezed within it.
+//
 //   auto& director = Director::instance();
 //   director.setFrameSize({1280, 720});
 //   director.setDesignResolutionSize(568, 320, ResolutionPolicy::ExactFit);
@@ -32,6 +45,7 @@ class Scene;
 class Scheduler;
 class Touch;
 class TouchDispatcher;
+enum class TouchPhase : uint8_t;
 
 enum class ResolutionPolicy : uint8_t {
     ExactFit,  // the whole view shows the design area, stretched independently in x and y
@@ -75,6 +89,17 @@ public:
     Scene* getNextScene() const;
     // Called by a transition scene when it is done, to hand over to its incoming scene.
     void replaceSceneWithoutCleanup(Scene* scene);
+    // False from the moment a scene change is asked for until a scene that is not a transition
+    // runs: Back and touches then reach no handler.
+    bool acceptsInput() const;
+
+    // --- View squeeze -----------------------------------------------------------------------
+    // Scales the view vertically to `scaleY` about `anchor` (of the running scene), animated
+    // over `seconds` from where the view stands now; 0 seconds sets it at once.
+    void squeezeView(Vec2 anchor, float scaleY, float seconds);
+    // The vertical scale the view is squeezed to (1 until squeezed).
+    float getViewSqueeze() const { return squeeze_.scaleY; }
+    static constexpr int kSqueezeActionTag = 0x5C0EE2E;
 
     // --- Frame loop -------------------------------------------------------------------------
     void startAnimation();
@@ -116,9 +141,27 @@ public:
 
 private:
     Director();
+    struct Finger {
+        RefPtr<Touch> touch;
+        bool held = false;  // began before a scene change or while one was under way
+    };
+    struct Squeeze {
+        bool set = false;
+        Vec2 anchor{0.5f, 0.5f};
+        float scaleY = 1;
+    };
+
     void setNextScene();
+    void askForSceneChange(Scene* scene, bool cleanup);
+    struct SqueezeInFlight {
+        float scaleY = 1;
+        float remaining = 0;  // seconds of its animation still to go
+    };
+    SqueezeInFlight takeSqueezeFrom(Scene* previous);
+    void giveSqueezeTo(Scene* next, SqueezeInFlight state);
     void drawScene();
-    Touch* touchFor(int id, bool create);
+    Finger* fingerFor(int id, bool create);
+    void endFingers(std::span<const TouchPoint> points, TouchPhase phase);
 
     Size frameSize_;
     Size designSize_;
@@ -127,6 +170,8 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     bool nextSceneCleansUp_ = true;
+    bool sceneChangeUnderWay_ = false;
+    Squeeze squeeze_;
     bool animating_ = true;
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;
@@ -141,7 +186,7 @@ private:
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     std::unique_ptr<NotificationCenter> notificationCenter_;
 
-    std::vector<RefPtr<Touch>> touches_;  // fingers currently down
+    std::vector<Finger> fingers_;  // fingers currently down
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queued_;
 };

@@ -40,15 +40,25 @@ bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
     return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
 }
 
+void KeypadDispatcher::stopCurrentDispatch() {
+    if (dispatching_) stopRequested_ = true;
+}
+
 void KeypadDispatcher::dispatchBack() {
     if (dispatching_) return;
     dispatching_ = true;
+    stopRequested_ = false;
     const std::vector<KeypadDelegate*> snapshot = delegates_;
     // Layers stay alive through the dispatch even if one handler removes another from the tree.
     for (KeypadDelegate* delegate : snapshot) {
         if (auto* ref = dynamic_cast<Ref*>(delegate)) ref->retain();
     }
-    for (KeypadDelegate* delegate : snapshot) delegate->onBackPressed();
+    for (KeypadDelegate* delegate : snapshot) {
+        if (stopRequested_) break;
+        // One that left during this dispatch (removed with its screen) hears nothing more.
+        if (hasDelegate(delegate)) delegate->onBackPressed();
+    }
+    stopRequested_ = false;
     dispatching_ = false;
     std::vector<std::pair<KeypadDelegate*, bool>> changes;
     changes.swap(pending_);

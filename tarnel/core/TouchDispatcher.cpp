@@ -126,18 +126,26 @@ void TouchDispatcher::applyPendingChanges() {
     for (const Pending& change : changes) apply(change);
 }
 
+void TouchDispatcher::forgetTouches(const std::vector<Touch*>& touches) {
+    for (Handler& h : targeted_) {
+        for (const Touch* touch : touches) std::erase(h.claimed, touch);
+    }
+}
+
+void TouchDispatcher::stopCurrentDispatch() {
+    if (dispatching_) stopRequested_ = true;
+}
+
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
     if (touches.empty() || dispatching_) return;
+    const bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (!dispatchEvents_) {
         // A finger lifted while events are off must not stay claimed: its Touch is about to go.
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-            for (Handler& h : targeted_) {
-                for (const Touch* touch : touches) std::erase(h.claimed, touch);
-            }
-        }
+        if (ending) forgetTouches(touches);
         return;
     }
     dispatching_ = true;
+    stopRequested_ = false;
 
     std::vector<TouchDelegate*> delegates;
     for (const auto* handlers : {&targeted_, &standard_}) {
@@ -149,6 +157,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     std::vector<Touch*> unswallowed = touches;
     for (Touch* touch : touches) {
         for (Handler& h : targeted_) {
+            if (stopRequested_) break;
             bool claimedNow = false;
             const auto claim = std::find(h.claimed.begin(), h.claimed.end(), touch);
             if (phase == TouchPhase::Began) {
@@ -180,6 +189,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
 
     if (!unswallowed.empty()) {
         for (Handler& h : standard_) {
+            if (stopRequested_) break;
             switch (phase) {
                 case TouchPhase::Began: h.delegate->onTouchesBegan(unswallowed); break;
                 case TouchPhase::Moved: h.delegate->onTouchesMoved(unswallowed); break;
@@ -189,6 +199,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
         }
     }
 
+    // Handlers passed over by a stop still held these fingers; their Touches are about to go.
+    if (stopRequested_ && ending) forgetTouches(touches);
+    stopRequested_ = false;
     dispatching_ = false;
     applyPendingChanges();
     retainDelegates(delegates, false);

@@ -5,7 +5,9 @@
 // All-at-once (standard) handlers get the touches that no swallowing handler took.
 // On every event targeted handlers go first, then standard ones; within a kind the lower
 // priority value first, and among equal priorities the one registered last first.
-// Handlers added or removed during a dispatch take effect after it.
+// Handlers added or removed during a dispatch take effect after it. A stop asked for during a
+// dispatch (the director does when a scene change is asked for) ends it after the handler
+// that is running: no handler after it sees the event.
 //
 //   dispatcher.addTargetedDelegate(menu, -128, true);
 //   dispatcher.addStandardDelegate(layer, 0);
@@ -54,6 +56,10 @@ public:
 
     // Touches already carry design locations.
     void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
+    // Ends the dispatch under way after the handler now running (nothing when none runs).
+    void stopCurrentDispatch();
+    // Drops every claim on these touches (they end without reaching their handlers).
+    void forgetTouches(const std::vector<Touch*>& touches);
 
 private:
     struct Handler {
@@ -77,6 +83,7 @@ private:
     std::vector<Handler> standard_;
     std::vector<Pending> pending_;
     bool dispatching_ = false;
+    bool stopRequested_ = false;
     bool dispatchEvents_ = true;
     uint64_t nextOrder_ = 0;
 };
