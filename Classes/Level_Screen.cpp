@@ -8,6 +8,7 @@
 #include "LanguageSelection.h"
 #include "MainScreen.h"
 #include "ParticleSetup.h"
+#include "ScreenHandles.h"
 #include "StageChain.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
@@ -78,8 +79,7 @@ bool Level_Screen::init() {
     scheduleOnce(&Level_Screen::showMoreButton, kAdDelay);
     scheduleOnce(&Level_Screen::ShowFullscreenad, kAdDelay);
 
-    level_particle = ParticleSetup::create();
-    if (level_particle) addChild(level_particle, 1000);
+    if (ParticleSetup* burst = publishHandle(this, level_particle, ParticleSetup::create())) addChild(burst, 1000);
 
     buildSky();
     buildButtons();
@@ -195,8 +195,9 @@ void Level_Screen::openLanguagePopup() {
     cancelAdRequests();
     languageButton_->runAction(press());
     audio()->playEffect(kClickSound, false);
-    Multi_level = LanguageSelection::create();
-    if (Multi_level) addChild(Multi_level, 1000);
+    if (LanguageSelection* popup = publishHandle(this, Multi_level, LanguageSelection::create())) {
+        addChild(popup, 1000);
+    }
     isOpenMultiLanguage = true;
 }
 
@@ -225,6 +226,6 @@ void Level_Screen::onBackPressed() {
         std::find(children.begin(), children.end(), static_cast<Node*>(Multi_level)) != children.end()) {
         removeChild(Multi_level, true);
     }
-    Multi_level = nullptr;
+    withdrawHandle(this, Multi_level);
     log("level: language popup closed by Back");
 }

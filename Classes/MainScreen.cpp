@@ -10,6 +10,7 @@
 #include "LanguageSelection.h"
 #include "Level_Screen.h"
 #include "ParticleSetup.h"
+#include "ScreenHandles.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
 #include "tarnel/actions/Actions.h"
@@ -86,8 +87,7 @@ bool MainScreen::init() {
     scheduleOnce(&MainScreen::ShowPopUp, kPopUpDelay);
     scheduleOnce(&MainScreen::mainSound, kVoiceDelay);
 
-    playPratrticle = ParticleSetup::create();
-    if (playPratrticle) addChild(playPratrticle, 100);
+    if (ParticleSetup* burst = publishHandle(this, playPratrticle, ParticleSetup::create())) addChild(burst, 100);
     setKeypadEnabled(true);
     setTouchEnabled(true);
 
@@ -192,7 +192,7 @@ void MainScreen::buildPrincesses() {
 void MainScreen::ShowPopUp(float) { demoClass::ZULPromotion_ShowHomeScreenPopup(true); }
 
 void MainScreen::mainSound(float) {
-    audio()->playEffect(kTitleVoice, false);
+    titleVoice_ = audio()->playEffect(kTitleVoice, false);
     scheduleOnce(&MainScreen::titlereset, kVoiceLockAfterVoice);
 }
 
@@ -255,14 +255,13 @@ void MainScreen::openLanguagePopup() {
     languageButton_->runAction(buttonPress(kPressStep, 1.4f, 1.2f * design::s(), 1.2f * design::s()));
     isOpenMultiLanguage = true;
     audio()->playEffect(kClickSound, false);
-    Multi = LanguageSelection::create();
-    if (Multi) addChild(Multi, 1000);
+    if (LanguageSelection* popup = publishHandle(this, Multi, LanguageSelection::create())) addChild(popup, 1000);
 }
 
 void MainScreen::playTitleVoice() {
     titleLock_ = true;
     scheduleOnce(&MainScreen::titlereset, kVoiceLockAfterTap);
-    audio()->playEffect(kTitleVoice, false);
+    titleVoice_ = audio()->playEffect(kTitleVoice, false);
     const float rx = design::rx();
     const float ry = design::ry();
     title_->runAction(Sequence::create(
@@ -301,12 +300,23 @@ void MainScreen::toggleMusic() {
 }
 
 void MainScreen::play() {
+    leaving();
     audio()->playEffect(kPlaySound, false);
     if (playPratrticle) playPratrticle->ResetParticle(false, playButton_->getPosition(), 0);
     playButton_->runAction(buttonPress(kPressStep, 1.3f, design::rx(), design::ry()));
     if (auto* iris = IrisTransition::create(kIrisSeconds, Level_Screen::scene())) {
         Director::instance().replaceScene(iris);
     }
+}
+
+// The title's own flow ends here: the building is coming, so no promotion is asked for and no
+// title voice is heard over it (the idle cycle and the pulses only show through the iris).
+void MainScreen::leaving() {
+    unschedule(&MainScreen::ShowPopUp);
+    unschedule(&MainScreen::mainSound);
+    unschedule(&MainScreen::titlereset);
+    if (titleVoice_ != 0) audio()->stopEffect(titleVoice_);
+    titleVoice_ = 0;
 }
 
 // --- Back key -----------------------------------------------------------------------------
@@ -321,7 +331,7 @@ void MainScreen::onBackPressed() {
     if (Multi && std::find(children.begin(), children.end(), static_cast<Node*>(Multi)) != children.end()) {
         removeChild(Multi, true);
     }
-    Multi = nullptr;
+    withdrawHandle(this, Multi);
     demoClass::ZULPromotion_ShowMoreButton();
     isOpenMultiLanguage = false;
     log("title: language popup closed by Back");

@@ -60,6 +60,7 @@ private:
     void toggleVoice();
     void toggleMusic();
     void play();
+    void leaving();
 
     tarnel::Vec2 touchPoint_;
     tarnel::SkeletonAnimation* firstPrincess_ = nullptr;
@@ -73,4 +74,5 @@ private:
     tarnel::Sprite* playButton_ = nullptr;
     tarnel::Sprite* star_ = nullptr;
     bool titleLock_ = true;
+    unsigned titleVoice_ = 0;  // the last title voice started, 0 when none
 };

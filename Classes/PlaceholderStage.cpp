@@ -2,6 +2,7 @@
 
 #include "GameState.h"
 #include "IrisTransition.h"
+#include "ScreenHandles.h"
 #include "SettingPanel.h"
 #include "StageChain.h"
 #include "tarnel/base/Log.h"
@@ -42,9 +43,8 @@ bool PlaceholderStage::init(int runningView) {
 
     // The panel reads the stage number while it is built.
     Running_View = runningView;
-    panel_ = SettingPanel::create();
+    panel_ = publishHandle(this, settingHandleFor(runningView), SettingPanel::create());
     if (panel_) addChild(panel_, kPanelZ);
-    settingHandleFor(runningView) = panel_;
 
     const tarnel::Size win = tarnel::Director::instance().getWinSize();
     label_ = tarnel::Label::create(stageName(runningView), "DejaVuSans.ttf", 28);

@@ -10,6 +10,7 @@
 #include "IrisTransition.h"
 #include "MenuTouchDown2.h"
 #include "ParticleSetup.h"
+#include "ScreenHandles.h"
 #include "SettingPanel.h"
 #include "StageChain.h"
 #include "bridge/GoogleAnalytics.h"
@@ -58,9 +59,10 @@ bool SpaView::init() {
     demoClass::ZULPromotion_ShowHomeScreenPopup(false);
     Running_View = 2;
 
-    spaSetting = SettingPanel::create();
-    spaParti = ParticleSetup::create();
-    spaHint = HintAnimation::create();
+    // Published so that the handles go when this stage goes.
+    publishHandle(this, spaSetting, SettingPanel::create());
+    publishHandle(this, spaParti, ParticleSetup::create());
+    publishHandle(this, spaHint, HintAnimation::create());
     if (!spaSetting || !spaParti || !spaHint) {
         tarnel::log("spa: the stage widgets cannot be set up");
         return false;
