@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "tarnel/base/Log.h"
 #include "tarnel/platform/Application.h"
@@ -65,10 +67,29 @@ std::string titlePicture(int languageId) {
     return kGameLanguages[static_cast<size_t>(languageId)].titlePicture;
 }
 
+namespace {
+
+// A pick stored as something else than a whole number ("6", 6.5, true): a hand-edited or foreign
+// file. An absent number reads as 0, as every absent setting does.
+bool storedAsOtherThanANumber(tarnel::UserDefault& settings) {
+    const std::string unset = "\x01unset";
+    if (settings.getStringForKey(kPickKey, unset) != unset) return true;
+    if (!std::isnan(settings.getFloatForKey(kPickKey, std::numeric_limits<float>::quiet_NaN()))) return true;
+    return settings.getBoolForKey(kPickKey, false) == settings.getBoolForKey(kPickKey, true);
+}
+
+}  // namespace
+
 std::optional<int> storedPick() {
     auto& settings = tarnel::UserDefault::instance();
     if (!settings.getBoolForKey(kPickedKey, false)) return std::nullopt;
-    const int pick = settings.getIntegerForKey(kPickKey, 0);
+    constexpr int kNotANumber = std::numeric_limits<int>::min();
+    const int pick = settings.getIntegerForKey(kPickKey, kNotANumber);
+    if (pick == kNotANumber && storedAsOtherThanANumber(settings)) {
+        tarnel::log("language: stored pick is not a whole number, using the device's");
+        return std::nullopt;
+    }
+    if (pick == kNotANumber) return 0;
     if (pick < 0 || pick >= kGameLanguageCount) {
         tarnel::log("language: stored pick %d is not a game language, using the device's", pick);
         return std::nullopt;

@@ -183,3 +183,41 @@ TEST_F(LanguageChoice, PopupLaysOutItsButtonsOnTheDesignGrid) {
 }
 
 }  // namespace
+
+// A settings file written by hand or by another build: only a whole number in range is a pick.
+class StoredPickFile : public GameTest {};
+
+TEST_F(StoredPickFile, OnlyAWholeNumberInRangeIsTakenAsThePick) {
+    struct Case {
+        const char* stored;      // the JSON value of "MyMultiLanguageID"; null: absent
+        int atStartUp;           // what start-up hands to the host
+        int onTitle;             // LanguageID on the title screen
+        bool logged;             // one line says the stored pick is not used
+    };
+    // The device speaks German: index 10, game language 2.
+    const Case cases[] = {
+        {"6", 6, 6, false},       {"\"6\"", 10, 2, true}, {"6.5", 10, 2, true}, {"6.0", 10, 2, true},
+        {"true", 10, 2, true},    {"\"\"", 10, 2, true},  {"57", 10, 2, true},  {"-1", 10, 2, true},
+        {nullptr, 0, 0, false},   // the number absent reads as 0, as any absent setting does
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        std::string json = R"({"IsLocalAppLanguage": true)";
+        if (c.stored) json += std::string(R"(, "MyMultiLanguageID": )") + c.stored;
+        json += "}";
+        ASSERT_TRUE(tarnel::FileUtils::instance().writeFileAtomically(tarnel::UserDefault::kFileName, json));
+        setDeviceLanguage("de");
+        logLines.clear();
+        restartProcess();  // the next launch finds the file
+        ASSERT_EQ(hostCallsTo("call_multilang").size(), 1u);
+        EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, std::to_string(c.atStartUp));
+        stepFrames(120);
+        EXPECT_EQ(runningSceneName(), "MainScreen");
+        EXPECT_EQ(LanguageID, c.onTitle);
+        const auto notUsed = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+            return line.find("language: stored pick") != std::string::npos;
+        });
+        // Read twice (start-up and title), said each time; never silently Chinese.
+        EXPECT_EQ(notUsed > 0, c.logged);
+    }
+}
