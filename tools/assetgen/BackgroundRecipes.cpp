@@ -167,7 +167,8 @@ void popupBox(Frame& f) {
 }
 
 // The iris of scene changes: an opaque window with a round hole in the middle. At scale 17 the
-// hole is wider than the window's diagonal; at scale 1 only a small dot of the scene shows.
+// hole (radius 24) is wider than the window's diagonal; at scale 1 the transition shuts it with
+// a lid cut from the surround near the corner, so the surround is one plain colour.
 void iris(Frame& f) {
     cairo_t* cr = f.cr;
     const double r = f.number("radius", 24);
