@@ -149,7 +149,8 @@ void popupBox(Frame& f) {
     cairo_t* cr = f.cr;
     roundedRect(cr, 3, 3, f.w - 6, f.h - 6, 22);
     fillSoft(cr, hex("#fff6fb"), 4);
-    roundedRect(cr, 12, 12, f.w - 24, f.h - 24, 16);
+    // The inner border runs close to the edge, clear of the language tiles' top row.
+    roundedRect(cr, 8, 8, f.w - 16, f.h - 16, 16);
     strokeOnly(cr, palette::pink, 2.5);
     // The bottom row has a free fourth slot: a globe and the word, turned back upright.
     cairo_save(cr);

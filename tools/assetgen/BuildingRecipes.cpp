@@ -30,8 +30,8 @@ void roomHole(const Frame& f, const DesignRect& r, double inset) {
 void building(Frame& f) {
     cairo_t* cr = f.cr;
     const Rgba wall = palette::cream, brick = hex("#f3d9c4");
-    // Roof: a pink gable above the top floor.
-    const Point l = f.design(230, 722), r = f.design(880, 722), top = f.design(555, 770);
+    // Roof: a pink gable above the top floor, its peak clear of the window's top edge (768).
+    const Point l = f.design(230, 722), r = f.design(880, 722), top = f.design(555, 760);
     polygon(cr, {l.x, l.y, top.x, top.y, r.x, r.y});
     fillSoft(cr, palette::rose, 2);
     designRect(f, 232, 36, 876, 724);
@@ -69,7 +69,7 @@ void building(Frame& f) {
     fillOnly(cr, palette::gold);
     designRect(f, 706, 100, 780, 160);
     fillSoft(cr, palette::sky, 1.5);
-    const Point sign = f.design(555, 742);
+    const Point sign = f.design(555, 743);
     caption(cr, "Princess Palace", sign.x, sign.y, 7.5, palette::rose);
 }
 

@@ -101,21 +101,35 @@ void flag(cairo_t* cr, const std::string& code, double x, double y, double w, do
 }
 
 // Language_%d.png: params code (flag) and caption (the language's name).
+// The largest caption size up to `largest` at which `text`, with its rim, is at most `width` wide.
+double fittingCaptionSize(cairo_t* cr, const std::string& text, double width, double largest) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, largest);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_restore(cr);
+    const double rimmed = extents.width + largest * 0.22;  // the rim adds half its line on each side
+    return rimmed > width ? largest * width / rimmed : largest;
+}
+
+// The tile sits inside its picture with room above, so the popup's top row stays clear of the
+// box's inner border; the caption is fitted inside the tile, however long the name.
 void languageTile(Frame& f) {
     cairo_t* cr = f.cr;
     const double w = f.w, h = f.h;
-    roundedRect(cr, w * 0.04, h * 0.04, w * 0.92, h * 0.92, w * 0.18);
+    roundedRect(cr, w * 0.05, h * 0.11, w * 0.9, h * 0.85, w * 0.17);
     fillSoft(cr, palette::white, w * 0.025);
     cairo_save(cr);
-    roundedRect(cr, w * 0.14, h * 0.12, w * 0.72, h * 0.5, w * 0.06);
+    roundedRect(cr, w * 0.16, h * 0.18, w * 0.68, h * 0.45, w * 0.06);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
-    flag(cr, f.text("code"), w * 0.14, h * 0.12, w * 0.72, h * 0.5);
+    flag(cr, f.text("code"), w * 0.16, h * 0.18, w * 0.68, h * 0.45);
     cairo_restore(cr);
-    roundedRect(cr, w * 0.14, h * 0.12, w * 0.72, h * 0.5, w * 0.06);
+    roundedRect(cr, w * 0.16, h * 0.18, w * 0.68, h * 0.45, w * 0.06);
     strokeOnly(cr, palette::grey, w * 0.015);
     const std::string name = f.text("caption");
-    const double size = std::min(h * 0.15, w * 1.5 / std::max<size_t>(name.size(), 4));
+    const double size = fittingCaptionSize(cr, name, w * 0.8, h * 0.14);
     caption(cr, name, w / 2, h * 0.78, size, palette::ink);
 }
 
