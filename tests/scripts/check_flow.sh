@@ -4,6 +4,7 @@
 # Expectation lines, in order ("#" comments and blank lines are skipped):
 #   TEXT        the next event line (after the previous match) that starts with TEXT
 #   ! TEXT      no event line at all starts with TEXT
+#   = N TEXT    exactly N event lines, anywhere, contain TEXT (one screen built, one call made)
 #   png FILE    the shot FILE (relative to WORK_DIR) is a PNG, unless the run drew without pixels
 # A script whose first line is "# args: OPTIONS" runs with those options too.
 set -u
@@ -26,6 +27,14 @@ while IFS= read -r want || [ -n "$want" ]; do
     for line in "${events[@]}"; do
       if [[ $line == "$text"* ]]; then echo "unexpected: $line"; failed=1; fi
     done
+  elif [[ $want == '= '* ]]; then
+    rest=${want#= }
+    count=${rest%% *} text=${rest#* }
+    seen=0
+    for line in "${events[@]}"; do
+      if [[ $line == *"$text"* ]]; then seen=$((seen + 1)); fi
+    done
+    if [ "$seen" -ne "$count" ]; then echo "expected $count event lines with: $text (found $seen)"; failed=1; fi
   elif [[ $want == 'png '* ]]; then
     file=${want#png }
     if grep -q "null renderer" log.txt; then
