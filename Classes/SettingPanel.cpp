@@ -254,6 +254,8 @@ void SettingPanel::Sound_bg() {
 // --- Leaving ---------------------------------------------------------------------------------
 
 void SettingPanel::Menu() {
+    // As the arrows do: the stage's pending lines and timers must not go on over the building.
+    if (getParent()) getParent()->unscheduleAllCallbacks();
     tarnel::Audio* sound = tarnel::audio();
     sound->resumeBackgroundMusic();
     demoClass::ZULPromotion_ShowMoreButton();

@@ -328,6 +328,22 @@ TEST_F(SceneChangeTest, PlayEndsTheTitlesPromotionAndVoice) {
     }
 }
 
+// The setting panel's way back to the building within the spa's first two seconds: the spa's
+// greeting, still pending, is not heard over the building.
+TEST_F(SceneChangeTest, TheMenuButtonEndsTheStagesPendingLines) {
+    levelRuns();
+    tapOn(runningLayer<Level_Screen>()->getRoom(Level_Screen::kSpa).hitBox);
+    stepFrames(62);
+    ASSERT_EQ(runningSceneName(), "SpaView");
+    tapItem(SettingButton::Gear);
+    stepFrames(45);
+    audio.clearEvents();
+    tapItem(SettingButton::Menu);
+    stepFrames(120);
+    ASSERT_EQ(runningSceneName(), "Level_Screen");
+    EXPECT_EQ(played("TIME TO TAKE SOME FACE TREATMENT.mp3"), 0u);
+}
+
 // The host's squeeze holds through every change: the transition and each screen after it.
 TEST_F(SceneChangeTest, TheHostsSqueezeHoldsOnEveryScreenThatComes) {
     titleRuns();
