@@ -24,9 +24,10 @@ struct Entry {
     HandleKeeper* keeper = nullptr;
     Slot slot;
 };
+// Never destroyed: screens are freed with the director at exit, after function statics go.
 std::vector<Entry>& published() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>();
+    return *entries;
 }
 
 void forget(const HandleKeeper* keeper, const void* handle) {
