@@ -133,13 +133,13 @@ protected:
             {"title to building", [](T& t) { t.titleRuns(); },
              [](T&) { T::tapOn(T::runningLayer<MainScreen>()->getPlayButton()); }, "Level_Screen"},
             {"building to spa", [](T& t) { t.levelRuns(); }, room(Level_Screen::kSpa), "SpaView"},
-            {"building to make-up", [](T& t) { t.levelRuns(); }, room(Level_Screen::kMakeUp), "PlaceholderStage"},
+            {"building to make-up", [](T& t) { t.levelRuns(); }, room(Level_Screen::kMakeUp), "P2_MakeUp"},
             {"building to hair salon", [](T& t) { t.levelRuns(); }, room(Level_Screen::kHairSalon), "PlaceholderStage"},
             {"building home", [](T& t) { t.levelRuns(); },
              [](T&) { T::tapOn(T::runningLayer<Level_Screen>()->getHomeButton()); }, "MainScreen"},
             {"building Back", [](T& t) { t.levelRuns(); }, back, "MainScreen"},
             {"spa Back", stage(Level_Screen::kSpa), back, "Level_Screen"},
-            {"spa next", stage(Level_Screen::kSpa), [](T&) { T::tapItem(SettingButton::Next); }, "PlaceholderStage"},
+            {"spa next", stage(Level_Screen::kSpa), [](T&) { T::tapItem(SettingButton::Next); }, "P2_MakeUp"},
             {"spa previous", stage(Level_Screen::kSpa), [](T&) { T::tapItem(SettingButton::Prev); }, "PlaceholderStage"},
             {"stage Back", stage(Level_Screen::kStyling), back, "Level_Screen"},
             {"stage next", stage(Level_Screen::kStyling), [](T&) { T::tapItem(SettingButton::Next); }, "PlaceholderStage"},
@@ -297,7 +297,8 @@ TEST_F(SceneChangeTest, BackPressedThroughEveryScreenLeavesNoHandleBehind) {
         }
         ASSERT_EQ(runningSceneName(), "Level_Screen");
         const size_t screens = hostCallsTo("sendScreen").size() - built;
-        EXPECT_EQ(screens, room == Level_Screen::kSpa ? 2u : 1u) << "the stage (if it reports) and one building";
+        const bool reports = room == Level_Screen::kSpa || room == Level_Screen::kMakeUp;
+        EXPECT_EQ(screens, reports ? 2u : 1u) << "the stage (if it reports) and one building";
         stepFrames(61);
     }
     // Back on the building, then on every frame: one title, whose Back the host hears.
