@@ -16,12 +16,12 @@ OptionsResult parseOptions(std::span<const char* const> args) {
             options.help = true;
             continue;
         }
-        if (name == "--events") {
+        if (name == "--events" || name == "--summary") {
             if (line.hasInlineValue()) {
-                result.error = "--events takes no value";
+                result.error = std::string(name) + " takes no value";
                 return result;
             }
-            options.events = true;
+            (name == "--events" ? options.events : options.summary) = true;
             continue;
         }
 
@@ -76,6 +76,8 @@ std::string usageText() {
            "  --events           print one line per event on standard output\n"
            "  --shortcuts LIST   renderer shortcuts switched on: all (default), none, or some of\n"
            "                     trim,points,opaque,white,backdrop,handover (they never change a pixel)\n"
+           "  --summary          at the end, print the screens reached, the frames drawn and\n"
+           "                     the peak memory on standard error\n"
            "  --help             this text\n"
            "\n"
            "Script commands, one a line, # starts a comment; X Y are points of the 1024x768\n"

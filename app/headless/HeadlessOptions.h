@@ -23,6 +23,7 @@ struct Options {
     std::string script;        // empty: the built-in demo; "-": standard input
     bool events = false;
     tarnel::GlesRendererOptions shortcuts;  // the renderer's shortcuts: all on unless --shortcuts says
+    bool summary = false;      // screens reached, frames and peak memory on standard error at the end
     bool help = false;
 };
 

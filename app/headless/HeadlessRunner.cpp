@@ -88,12 +88,12 @@ bool HeadlessRunner::setUp() {
     tarnel::setHost(&host_);
     tarnel::setAudio(&audio_);
 
-    if (options_.events) {
-        tarnel::setTraceSink([](const std::string& line) {
-            std::printf("%.3f %s\n", tarnel::Director::instance().getEventTime(), line.c_str());
-            std::fflush(stdout);
-        });
-    }
+    tarnel::setTraceSink([this](const std::string& line) {
+        summary_.noteTrace(line);
+        if (!options_.events) return;
+        std::printf("%.3f %s\n", tarnel::Director::instance().getEventTime(), line.c_str());
+        std::fflush(stdout);
+    });
 
     display_ = std::make_unique<HeadlessDisplay>(options_.windowWidth, options_.windowHeight, options_.shortcuts);
 
@@ -111,6 +111,10 @@ bool HeadlessRunner::setUp() {
 void HeadlessRunner::tearDown() {
     if (!setUpDone_) return;
     setUpDone_ = false;
+    if (options_.summary) {
+        std::fflush(stdout);
+        std::fputs(summary_.text(tarnel::Director::instance().getTotalFrames()).c_str(), stderr);
+    }
     // What the engine does while shutting down is not part of the run's events.
     tarnel::setTraceSink({});
     tarnel::Director::reset();
@@ -152,7 +156,12 @@ int HeadlessRunner::run(std::istream* script) {
 
 void HeadlessRunner::stepFrames(int64_t count) {
     auto& director = tarnel::Director::instance();
-    for (int64_t i = 0; i < count; ++i) director.mainLoop(kStep);
+    for (int64_t i = 0; i < count; ++i) {
+        const uint64_t before = director.getTotalFrames();
+        director.mainLoop(kStep);
+        // Only a frame that was drawn is finished; in the background nothing is.
+        if (director.getTotalFrames() != before) display_->present();
+    }
 }
 
 void HeadlessRunner::touch(Phase phase, tarnel::Vec2 layoutPoint) {

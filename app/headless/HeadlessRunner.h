@@ -17,6 +17,7 @@
 
 #include "app/headless/AppBinding.h"
 #include "app/headless/HeadlessOptions.h"
+#include "app/headless/RunSummary.h"
 #include "app/headless/ScriptCommand.h"
 #include "tarnel/platform/RecordingAudio.h"
 #include "tarnel/platform/RecordingHost.h"
@@ -55,6 +56,7 @@ private:
     tarnel::RecordingAudio audio_;
     std::unique_ptr<HeadlessDisplay> display_;
     std::unique_ptr<tarnel::Application> app_;
+    RunSummary summary_;
     std::filesystem::path temporaryWritable_;  // removed at exit; empty when --writable was given
     bool setUpDone_ = false;
 };

@@ -61,6 +61,7 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
         {"--window", "12.5x10"},   {"--seed", "-1"},        {"--seed", "many"},      {"--lang"},
         {"--lang="},               {"--script"},            {"--events=yes"},        {"--frobnicate"},
         {"script.txt"},            {"--shortcuts", "trim,fast"}, {"--shortcuts", "trim,"}, {"--shortcuts="},
+        {"--summary=1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + std::string(args.size() > 1 ? std::string(" ") + args[1] : ""));
