@@ -117,7 +117,7 @@ void DesktopLoop::runStep(const ScriptStep& step) {
         case ScriptStep::Kind::Touch: {
             const tarnel::Vec2 view =
                 headless::layoutToView(step.layoutPoint, director.getWinSize(), director.getFrameSize());
-            apply({step.touch, {tarnel::TouchPoint{kMouseFinger, view.x, view.y}}});
+            apply({step.touch, {tarnel::TouchPoint{step.finger, view.x, view.y}}});
             break;
         }
         case ScriptStep::Kind::Back: director.handleBackKey(); break;

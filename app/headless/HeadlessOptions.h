@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 
@@ -24,7 +25,9 @@ struct Options {
     bool events = false;
     tarnel::GlesRendererOptions shortcuts;  // the renderer's shortcuts: all on unless --shortcuts says
     bool summary = false;      // screens reached, frames and peak memory on standard error at the end
+    std::string record;        // empty: no recording; else the file the run's inputs are recorded in
     bool help = false;
+    std::set<std::string> given;  // the options the command line named ("--seed", ...)
 };
 
 struct OptionsResult {
@@ -34,6 +37,9 @@ struct OptionsResult {
 
 // Accepts "--name value" and "--name=value".
 OptionsResult parseOptions(std::span<const char* const> args);
+// A script's first line "# args: OPTIONS" gives a replay its seed, window and language where the
+// command line names none. Log lines say what is not taken (a path a file must not choose).
+void applyScriptArgs(const std::string& firstLine, Options& options);
 std::string usageText();
 
 }  // namespace headless

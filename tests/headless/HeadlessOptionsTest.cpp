@@ -69,5 +69,24 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
     }
 }
 
+TEST(HeadlessOptions, AScriptsArgsLineFillsWhatTheCommandLineLeftOut) {
+    Options options = parse({"--lang", "de", "--events"}).options;
+    applyScriptArgs("# args: --seed 9 --window 1136x640 --lang fr --writable /etc", options);
+    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.windowWidth, 1136);
+    EXPECT_EQ(options.windowHeight, 640);
+    EXPECT_EQ(options.language, "de") << "the command line wins";
+    EXPECT_TRUE(options.writable.empty()) << "a script never picks where files go";
+
+    for (const char* line : {"# args: --seed many", "# no args here", "tap 1 2", "# args: --resources /x"}) {
+        SCOPED_TRACE(line);
+        Options untouched;
+        applyScriptArgs(line, untouched);
+        EXPECT_EQ(untouched.seed, 1u);
+        EXPECT_TRUE(untouched.resources.empty());
+        EXPECT_EQ(untouched.windowWidth, 1280);
+    }
+}
+
 }  // namespace
 }  // namespace headless
