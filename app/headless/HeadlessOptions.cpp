@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/headless/CommandLine.h"
+#include "app/headless/Monkey.h"
 #include "tarnel/base/Log.h"
 
 namespace headless {
@@ -31,7 +32,7 @@ OptionsResult parseOptions(std::span<const char* const> args) {
 
         const bool takesValue = name == "--window" || name == "--resources" || name == "--writable" ||
                                 name == "--lang" || name == "--seed" || name == "--script" || name == "--shortcuts" ||
-                                name == "--record";
+                                name == "--record" || name == "--monkey";
         if (!takesValue) {
             result.error = "unknown option \"" + std::string(line.word()) + "\"";
             return result;
@@ -44,6 +45,16 @@ OptionsResult parseOptions(std::span<const char* const> args) {
         options.given.insert(std::string(name));
         if (name == "--record") {
             options.record = value;
+            continue;
+        }
+        if (name == "--monkey") {
+            auto events = wholeNumber<int64_t>(value);
+            if (!events || *events < 1 || *events > kMaxMonkeyEvents) {
+                result.error = "--monkey wants a number of events, 1 to " + std::to_string(kMaxMonkeyEvents) +
+                               ", not \"" + std::string(value) + "\"";
+                return result;
+            }
+            options.monkey = *events;
             continue;
         }
 
@@ -70,6 +81,7 @@ OptionsResult parseOptions(std::span<const char* const> args) {
         applyCommonOption(name, value, options, result.error);
         if (!result.error.empty()) return result;
     }
+    if (options.monkey > 0 && !options.script.empty()) result.error = "--monkey plays without a script: give one of them";
     return result;
 }
 
@@ -112,6 +124,9 @@ std::string usageText() {
            "  --script FILE      script to run, - for standard input (default: a 3 s demo); a first line\n"
            "                     \"# args: OPTIONS\" gives --seed, --window and --lang where these are not given\n"
            "  --record FILE      write the run's inputs to FILE as a recording that replays it\n"
+           "  --monkey EVENTS    random play of EVENTS taps, drags, strokes, fingers, Back, away and back,\n"
+           "                     aimed at what the running screen can be touched on; prints the screens\n"
+           "                     reached and the live counts; exit code 3 when the counts grew\n"
            "  --events           print one line per event on standard output\n"
            "  --shortcuts LIST   renderer shortcuts switched on: all (default), none, or some of\n"
            "                     trim,points,opaque,white,backdrop,handover (they never change a pixel)\n"

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/headless/HeadlessDisplay.h"
+#include "app/headless/Monkey.h"
 #include "app/headless/ScriptReader.h"
 #include "app/headless/ViewMapping.h"
 #include "tarnel/base/Log.h"
@@ -170,7 +171,10 @@ int HeadlessRunner::run(std::istream* script) {
         return 1;
     }
     int exitCode = 0;
-    if (!reader) {
+    if (options_.monkey > 0) {
+        options_.summary = true;
+        exitCode = Monkey(*this, options_.seed).play(options_.monkey);
+    } else if (!reader) {
         stepFrames(kDemoFrames);
     } else {
         while (auto command = reader->next()) {

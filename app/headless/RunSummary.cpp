@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "tarnel/core/Director.h"
+#include "tarnel/scene/Scene.h"
+#include "tarnel/scene/SceneCensus.h"
+
 namespace headless {
 
 void RunSummary::noteTrace(const std::string& line) {
@@ -20,6 +24,14 @@ bool RunSummary::reached(const std::string& screen) const {
 std::string RunSummary::text(uint64_t frames) const {
     std::string out = "screens reached:";
     for (const std::string& screen : screens_) out += " " + screen;
+    const tarnel::LiveCounts live = tarnel::liveCounts();
+    out += "\nlive nodes " + std::to_string(live.nodes) + ", textures " + std::to_string(live.textures) + ", actions " +
+           std::to_string(live.actions) + ", timers " + std::to_string(live.timers);
+    if (const tarnel::Scene* scene = tarnel::Director::instance().getRunningScene()) {
+        const tarnel::LiveCounts shown = tarnel::countsOnShow(*scene);
+        out += " (on show: nodes " + std::to_string(shown.nodes) + ", textures " + std::to_string(shown.textures) +
+               ", actions " + std::to_string(shown.actions) + ", timers " + std::to_string(shown.timers) + ")";
+    }
     out += "\nframes " + std::to_string(frames) + ", peak memory " + std::to_string(peakMemoryKiB() / 1024) + " MB\n";
     return out;
 }

@@ -1,5 +1,5 @@
 // What a run leaves to report at its end: the screens it reached, in the order first reached,
-// the frames it drew and the process's peak memory.
+// the live node, texture, action and timer counts, the frames it drew and the process's peak memory.
 //
 //   RunSummary summary;
 //   summary.noteTrace(line);                        // from the trace sink: "scene NAME" lines count
@@ -19,7 +19,8 @@ public:
     const std::vector<std::string>& screens() const { return screens_; }
     bool reached(const std::string& screen) const;
 
-    // "screens reached: A B C\n", then "frames N, peak memory M MB\n".
+    // "screens reached: A B C\n", "live nodes N, textures T, actions A, timers M\n", then
+    // "frames N, peak memory M MB\n".
     std::string text(uint64_t frames) const;
 
 private:

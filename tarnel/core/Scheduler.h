@@ -42,6 +42,11 @@ public:
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
+    // Timers (once and repeating) and per-frame updates scheduled now, of all targets or of one,
+    // for leak checks.
+    size_t getTimerCount() const;
+    size_t getTimerCountForTarget(const void* target) const;
+    size_t getUpdateCount() const;
 
     void scheduleUpdate(SchedulerCallback callback, const void* target, int priority, bool paused = false);
     void unscheduleUpdate(const void* target);

@@ -61,12 +61,21 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
         {"--window", "12.5x10"},   {"--seed", "-1"},        {"--seed", "many"},      {"--lang"},
         {"--lang="},               {"--script"},            {"--events=yes"},        {"--frobnicate"},
         {"script.txt"},            {"--shortcuts", "trim,fast"}, {"--shortcuts", "trim,"}, {"--shortcuts="},
-        {"--summary=1"},
+        {"--summary=1"},           {"--monkey", "0"},       {"--monkey", "-5"},      {"--monkey", "lots"},
+        {"--monkey", "100", "--script", "a"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + std::string(args.size() > 1 ? std::string(" ") + args[1] : ""));
         EXPECT_FALSE(parse(args).error.empty());
     }
+}
+
+TEST(HeadlessOptions, RandomPlayAndRecordingTakeTheirValues) {
+    OptionsResult result = parse({"--monkey", "5000", "--record=out/run.txt", "--seed", "3"});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.options.monkey, 5000);
+    EXPECT_EQ(result.options.record, "out/run.txt");
+    EXPECT_EQ(parse({}).options.monkey, 0);
 }
 
 TEST(HeadlessOptions, AScriptsArgsLineFillsWhatTheCommandLineLeftOut) {
