@@ -24,7 +24,7 @@ struct Options {
     std::string script;        // empty: the built-in demo; "-": standard input
     bool events = false;
     tarnel::GlesRendererOptions shortcuts;  // the renderer's shortcuts: all on unless --shortcuts says
-    bool summary = false;      // screens reached, frames and peak memory on standard error at the end
+    bool summary = false;      // screens reached, live counts, frames and peak memory on standard error at the end
     std::string record;        // empty: no recording; else the file the run's inputs are recorded in
     int64_t monkey = 0;        // random play of this many events instead of a script (0: none)
     bool help = false;
