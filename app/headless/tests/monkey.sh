@@ -35,10 +35,14 @@ failed=0
 reached=""
 for seed in $seeds; do
   code=$(cat "$work/seed-$seed.exit")
+  # A sanitizer report fails the run even where the sanitizer let it go on.
+  if [[ $code -eq 0 ]] && grep -qE 'runtime error:|ERROR: (Address|Leak)Sanitizer' "$work/seed-$seed.log"; then
+    code=sanitizer
+  fi
   line=$(grep '^screens reached:' "$work/seed-$seed.log" | tail -n 1)
   echo "seed $seed: exit $code; ${line:-no screens line}"
   grep -E '^(live|on show|monkey:)' "$work/seed-$seed.log" | sed 's/^/  /'
-  if [[ $code -ne 0 ]]; then
+  if [[ $code != 0 ]]; then
     failed=1
     echo "  seed $seed failed; its replay: belvaro-headless --script $work/seed-$seed.txt"
     grep -E 'ERROR: AddressSanitizer|runtime error|SUMMARY|hang|grew' "$work/seed-$seed.log" | head -n 5 | sed 's/^/  /'
