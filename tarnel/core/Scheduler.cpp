@@ -191,6 +191,9 @@ size_t Scheduler::getTimerCountForTarget(const void* target) const {
     for (const auto* list : {&impl_->timers, &impl_->addedTimers})
         count += static_cast<size_t>(
             std::count_if(list->begin(), list->end(), [target](const auto& t) { return !t.removed && t.target == target; }));
+    for (const auto* list : {&impl_->updates, &impl_->addedUpdates})
+        count += static_cast<size_t>(
+            std::count_if(list->begin(), list->end(), [target](const auto& u) { return !u.removed && u.target == target; }));
     return count;
 }
 

@@ -25,7 +25,8 @@ struct LiveCounts {
 // The whole process (the director's action manager and scheduler).
 LiveCounts liveCounts();
 // What the tree under `root` holds: its nodes, the textures its sprites show plus those the
-// texture cache keeps, the actions running on its nodes and the timers scheduled for them.
+// texture cache keeps, the actions running on its nodes and the timers and per-frame updates
+// scheduled for them.
 LiveCounts countsOnShow(const Node& root);
 
 struct TouchTarget {

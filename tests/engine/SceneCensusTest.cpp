@@ -33,18 +33,19 @@ TEST_F(SceneCensusTest, LiveCountsFollowWhatIsMadeRunAndFreed) {
     runSceneWith(layer);
     sprite->runAction(RepeatForever::create(MoveBy::create(1, {5, 0})));
     sprite->scheduleOnce([](float) {}, "later", 3);
+    layer->scheduleUpdate();
     stepFrames(1);
 
     const LiveCounts running = liveCounts();
     EXPECT_EQ(running.nodes, before.nodes + 3);  // scene, layer, sprite
     EXPECT_EQ(running.textures, before.textures + 1);
     EXPECT_EQ(running.actions, before.actions + 1);
-    EXPECT_EQ(running.timers, before.timers + 1);
+    EXPECT_EQ(running.timers, before.timers + 2);
 
     const LiveCounts shown = countsOnShow(*director().getRunningScene());
     EXPECT_EQ(shown.nodes, 3u);
     EXPECT_EQ(shown.actions, 1u);
-    EXPECT_EQ(shown.timers, 1u);
+    EXPECT_EQ(shown.timers, 2u) << "the per-frame update is the screen's too";
     EXPECT_EQ(shown.textures, 1u + TextureCache::instance().size());
 
     runSceneWith(nullptr);
