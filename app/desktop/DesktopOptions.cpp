@@ -21,7 +21,7 @@ DesktopOptionsResult parseDesktopOptions(std::span<const char* const> args, Desk
             continue;
         }
         const bool takesValue = name == "--window" || name == "--resources" || name == "--writable" ||
-                                name == "--lang" || name == "--script";
+                                name == "--lang" || name == "--script" || name == "--record" || name == "--seed";
         if (!takesValue) {
             result.error = "unknown option \"" + std::string(line.word()) + "\"";
             return result;
@@ -31,26 +31,45 @@ DesktopOptionsResult parseDesktopOptions(std::span<const char* const> args, Desk
             result.error = std::string(name) + " needs a value";
             return result;
         }
-
+        if (name == "--record") {
+            options.record = value;
+            continue;
+        }
+        if (name == "--seed") {
+            options.seed = headless::wholeNumber<uint64_t>(value);
+            if (!options.seed) {
+                result.error = "--seed wants a whole number, not \"" + std::string(value) + "\"";
+                return result;
+            }
+            continue;
+        }
         headless::applyCommonOption(name, value, options, result.error);
         if (!result.error.empty()) return result;
     }
     return result;
 }
 
-std::string desktopUsageText() {
+std::string desktopUsageText(const std::string& dataFolder) {
     return "usage: belvaro [options]\n"
            "Plays the game in a window: the mouse and touch-screen fingers touch, Escape is Back.\n"
            "\n"
            "  --window WxH       window size at start (default 1136x640)\n"
            "  --resources DIR    resource folder (default: the build's Resources)\n"
-           "  --writable DIR     settings and the shared picture (default: $XDG_DATA_HOME/belvaro,\n"
-           "                     else ~/.local/share/belvaro)\n"
+           "  --writable DIR     settings, the shared picture and the session recordings (default:\n"
+           "                     $XDG_DATA_HOME/belvaro, else ~/.local/share/belvaro; here " + dataFolder + ")\n"
            "  --lang CODE        device language code (default: from $LANG, else en)\n"
+           "  --seed N           seed of the game's random choices (default: a new one each session)\n"
            "  --script FILE      play a belvaro-headless script in real time, - for standard input;\n"
            "                     the window closes at its end\n"
+           "  --record FILE      also write this session's recording to FILE\n"
            "  --events           print one line per event on standard output\n"
-           "  --help             this text\n";
+           "  --help             this text\n"
+           "\n"
+           "Every session is recorded as it is played, in the data folder:\n"
+           "  " + dataFolder + "/last-session.txt      this session (or the last one)\n"
+           "  " + dataFolder + "/previous-session.txt  the one before\n"
+           "When something went wrong, send last-session.txt with the report: belvaro-headless --script\n"
+           "FILE replays it frame for frame.\n";
 }
 
 }  // namespace desktop

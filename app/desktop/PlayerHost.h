@@ -1,5 +1,6 @@
-// The desktop player's Host: the desktop host's one log line per request, plus the share
-// request printing where the shared picture is, since there is no share sheet to open.
+// The desktop player's Host: the desktop host's one log line per request and the runner's event
+// line ("host CLASS METHOD SIGNATURE ["ARG"]"), plus the share request printing where the shared
+// picture is, since there is no share sheet to open.
 //
 //   PlayerHost host("fr");          // answers the device-language query with "fr"
 //   tarnel::setHost(&host);

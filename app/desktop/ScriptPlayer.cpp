@@ -8,13 +8,14 @@ constexpr double kClockSlack = 1e-6;
 
 }  // namespace
 
-void ScriptPlayer::addTouch(ActionKind kind, tarnel::Vec2 point) {
+void ScriptPlayer::addTouch(ActionKind kind, tarnel::Vec2 point, int finger, bool alwaysFrame) {
     ScriptStep step;
     step.kind = ScriptStep::Kind::Touch;
     step.touch = kind;
     step.layoutPoint = point;
+    step.finger = finger;
     addStep(step);
-    addFrame();
+    addFrame(alwaysFrame);
 }
 
 void ScriptPlayer::expand(const headless::ScriptCommand& command) {
@@ -25,19 +26,21 @@ void ScriptPlayer::expand(const headless::ScriptCommand& command) {
             pending_.push_back({Item::Kind::WaitSeconds, {}, static_cast<double>(command.frames) / 60.0});
             break;
         case CommandKind::Tap:
-            addTouch(ActionKind::TouchesBegin, command.from);
-            addTouch(ActionKind::TouchesEnd, command.from);
+            addTouch(ActionKind::TouchesBegin, command.from, kMouseFinger, true);
+            addTouch(ActionKind::TouchesEnd, command.from, kMouseFinger, true);
             break;
-        case CommandKind::Down: addTouch(ActionKind::TouchesBegin, command.from); break;
-        case CommandKind::Move: addTouch(ActionKind::TouchesMove, command.from); break;
-        case CommandKind::Up: addTouch(ActionKind::TouchesEnd, command.from); break;
+        case CommandKind::Down: addTouch(ActionKind::TouchesBegin, command.from, command.finger); break;
+        case CommandKind::Move: addTouch(ActionKind::TouchesMove, command.from, command.finger); break;
+        case CommandKind::Up: addTouch(ActionKind::TouchesEnd, command.from, command.finger); break;
+        case CommandKind::Cancel: addTouch(ActionKind::TouchesCancel, command.from, command.finger); break;
+        case CommandKind::Recording: recording_ = true; break;
         case CommandKind::Drag:
-            addTouch(ActionKind::TouchesBegin, command.from);
+            addTouch(ActionKind::TouchesBegin, command.from, kMouseFinger, true);
             for (int i = 1; i <= command.steps; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(command.steps);
-                addTouch(ActionKind::TouchesMove, command.from + (command.to - command.from) * t);
+                addTouch(ActionKind::TouchesMove, command.from + (command.to - command.from) * t, kMouseFinger, true);
             }
-            addTouch(ActionKind::TouchesEnd, command.to);
+            addTouch(ActionKind::TouchesEnd, command.to, kMouseFinger, true);
             break;
         case CommandKind::Back:
             step.kind = ScriptStep::Kind::Back;

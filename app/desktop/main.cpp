@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <span>
 
 #include "AppDelegate.h"
@@ -15,7 +16,9 @@
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/PlayerHost.h"
 #include "app/desktop/ScriptPlayer.h"
+#include "app/headless/SessionRecorder.h"
 #include "tarnel/base/Log.h"
+#include "tarnel/base/Random.h"
 #include "tarnel/base/Trace.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/platform/FileUtils.h"
@@ -38,7 +41,8 @@ desktop::DesktopOptions environmentDefaults() {
     return defaults;
 }
 
-void setUpFiles(const desktop::DesktopOptions& options) {
+// The folder settings, the shared picture and the session recordings go to.
+std::string setUpFiles(const desktop::DesktopOptions& options) {
     auto& files = tarnel::FileUtils::instance();
     files.setSearchPaths(options.resources.empty()
                              ? desktop::resourceFolders(BELVARO_DESKTOP_RESOURCES, BELVARO_SOURCE_RESOURCES)
@@ -52,6 +56,19 @@ void setUpFiles(const desktop::DesktopOptions& options) {
     files.setWritablePath(writable);
     // Settings are read from the folder just set.
     tarnel::UserDefault::instance().reset();
+    return writable;
+}
+
+// Records the session into the data folder (and --record FILE); what a replay needs goes first.
+void startRecording(headless::SessionRecorder& recorder, const desktop::DesktopOptions& options,
+                    const std::string& dataFolder, uint64_t seed, tarnel::Size surface) {
+    recorder.addFile(headless::sessionFileIn(dataFolder));
+    if (!options.record.empty()) recorder.addFile(options.record);
+    std::string args = "--seed " + std::to_string(seed) + " --window " +
+                       std::to_string(static_cast<int>(surface.width)) + "x" +
+                       std::to_string(static_cast<int>(surface.height)) + " --lang " + options.language;
+    if (!options.resources.empty()) args += " --resources " + options.resources;
+    recorder.start(args);
 }
 
 }  // namespace
@@ -65,7 +82,7 @@ int main(int argc, char** argv) {
     }
     const desktop::DesktopOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(desktop::desktopUsageText().c_str(), stdout);
+        std::fputs(desktop::desktopUsageText(options.writable).c_str(), stdout);
         return 0;
     }
 
@@ -82,12 +99,14 @@ int main(int argc, char** argv) {
         script = std::make_unique<desktop::ScriptPlayer>(scriptFile);
     }
 
-    setUpFiles(options);
+    const std::string dataFolder = setUpFiles(options);
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    tarnel::Random::instance().seed(seed);
     desktop::PlayerHost host(options.language);
     tarnel::setHost(&host);
     if (options.events) {
         tarnel::setTraceSink([](const std::string& line) {
-            std::printf("%.3f %s\n", tarnel::Director::instance().getTotalTime(), line.c_str());
+            std::printf("%.3f %s\n", tarnel::Director::instance().getEventTime(), line.c_str());
             std::fflush(stdout);
         });
     }
@@ -108,13 +127,16 @@ int main(int argc, char** argv) {
         tarnel::Size drawable = window->drawablePixels();
         if (drawable.isEmpty()) drawable = {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)};
         tarnel::Director::instance().setFrameSize(drawable);
+        headless::SessionRecorder recorder;
+        startRecording(recorder, options, dataFolder, seed, drawable);
         AppDelegate app;
         if (app.run() == 0) {
-            desktop::DesktopLoop loop(*window, app, script.get());
+            desktop::DesktopLoop loop(*window, app, script.get(), &recorder);
             exitCode = loop.run();
         } else {
             tarnel::log("desktop: the game did not start");
         }
+        recorder.finish(tarnel::Director::instance().getTotalFrames());
         // The scenes go while the renderer and the sound still exist.
         tarnel::setTraceSink({});
         tarnel::Director::reset();

@@ -53,6 +53,12 @@ void HeadlessDisplay::useNullRenderer(const char* reason) {
 
 tarnel::Renderer& HeadlessDisplay::renderer() { return tarnel::currentRenderer(); }
 
+void HeadlessDisplay::present() {
+#if BELVARO_HEADLESS_GLES
+    if (context_) context_->present();
+#endif
+}
+
 void HeadlessDisplay::recreateSurface() {
 #if BELVARO_HEADLESS_GLES
     if (!gles_) return;

@@ -3,6 +3,7 @@
 //
 //   HeadlessDisplay display(1280, 720);          // one log line when it falls back
 //   ... Director::mainLoop draws into currentRenderer() ...
+//   display.present();                           // after every frame drawn, as a window's swap
 //   display.recreateSurface();                   // the context is lost and made again
 //   display.writeShot("out/title.png");          // false and one log line without pixels
 #pragma once
@@ -30,6 +31,10 @@ public:
 
     bool producesPixels() const { return tarnel::currentRenderer().producesPixels(); }
     tarnel::Renderer& renderer();
+
+    // Finishes the frame just drawn, as a window's buffer swap would. Without it the driver keeps
+    // queueing every frame's work and memory grows with each one.
+    void present();
 
     // As when the platform destroys the surface and makes a new one: targets are saved,
     // the old context goes, a new one is made and the renderer uploads everything again.

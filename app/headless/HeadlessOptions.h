@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 
@@ -23,7 +24,11 @@ struct Options {
     std::string script;        // empty: the built-in demo; "-": standard input
     bool events = false;
     tarnel::GlesRendererOptions shortcuts;  // the renderer's shortcuts: all on unless --shortcuts says
+    bool summary = false;      // screens reached, live counts, frames and peak memory on standard error at the end
+    std::string record;        // empty: no recording; else the file the run's inputs are recorded in
+    int64_t monkey = 0;        // random play of this many events instead of a script (0: none)
     bool help = false;
+    std::set<std::string> given;  // the options the command line named ("--seed", ...)
 };
 
 struct OptionsResult {
@@ -33,6 +38,9 @@ struct OptionsResult {
 
 // Accepts "--name value" and "--name=value".
 OptionsResult parseOptions(std::span<const char* const> args);
+// A script's first line "# args: OPTIONS" gives a replay its seed, window and language where the
+// command line names none. Log lines say what is not taken (a path a file must not choose).
+void applyScriptArgs(const std::string& firstLine, Options& options);
 std::string usageText();
 
 }  // namespace headless

@@ -65,7 +65,8 @@ std::string usageOf(std::string_view name) {
     if (name == "drag") return "drag X1 Y1 X2 Y2 [STEPS]";
     if (name == "host") return "host NAME [ARG]";
     if (name == "shot") return "shot FILE";
-    if (name == "tap" || name == "down" || name == "move" || name == "up") return std::string(name) + " X Y";
+    if (name == "tap") return "tap X Y";
+    if (name == "down" || name == "move" || name == "up" || name == "cancel") return std::string(name) + " X Y [FINGER]";
     return std::string(name);
 }
 
@@ -102,13 +103,27 @@ ScriptLine parseScriptLine(std::string_view line) {
         return ok(command);
     }
 
-    if (name == "tap" || name == "down" || name == "move" || name == "up") {
+    if (name == "tap") {
         if (args != 2) return wrongCount();
         if (auto error = readPoints(words, 1, &command.from, 1)) return fail(*error);
-        command.kind = name == "tap"    ? CommandKind::Tap
-                       : name == "down" ? CommandKind::Down
+        command.kind = CommandKind::Tap;
+        return ok(command);
+    }
+
+    if (name == "down" || name == "move" || name == "up" || name == "cancel") {
+        if (args != 2 && args != 3) return wrongCount();
+        if (auto error = readPoints(words, 1, &command.from, 1)) return fail(*error);
+        if (args == 3) {
+            auto finger = toInteger(words[3]);
+            if (!finger) return fail("not a whole number: " + quoted(words[3]));
+            if (*finger < 0 || *finger > kMaxFinger)
+                return fail(std::string(name) + ": FINGER must be between 0 and " + std::to_string(kMaxFinger));
+            command.finger = static_cast<int>(*finger);
+        }
+        command.kind = name == "down"   ? CommandKind::Down
                        : name == "move" ? CommandKind::Move
-                                        : CommandKind::Up;
+                       : name == "up"   ? CommandKind::Up
+                                        : CommandKind::Cancel;
         return ok(command);
     }
 
@@ -135,7 +150,7 @@ ScriptLine parseScriptLine(std::string_view line) {
     };
     static constexpr Bare bare[] = {{"back", CommandKind::Back},       {"background", CommandKind::Background},
                                     {"foreground", CommandKind::Foreground}, {"surface", CommandKind::Surface},
-                                    {"quit", CommandKind::Quit}};
+                                    {"quit", CommandKind::Quit},             {"recording", CommandKind::Recording}};
     for (const Bare& entry : bare) {
         if (name != entry.name) continue;
         if (args != 0) return wrongCount();

@@ -20,9 +20,10 @@ namespace headless {
 enum class CommandKind : uint8_t {
     Frames,      // wait SECONDS, frames N: step `frames` frames
     Tap,         // tap X Y
-    Down,        // down X Y
-    Move,        // move X Y
-    Up,          // up X Y
+    Down,        // down X Y [FINGER]
+    Move,        // move X Y [FINGER]
+    Up,          // up X Y [FINGER]
+    Cancel,      // cancel X Y [FINGER]: the platform took the finger away
     Drag,        // drag X1 Y1 X2 Y2 [STEPS]
     Back,        // the Back key
     Background,  // the application enters the background
@@ -31,6 +32,7 @@ enum class CommandKind : uint8_t {
     Host,        // host NAME [ARG]: one host callback
     Shot,        // shot FILE: a PNG of the window
     Quit,        // ends the script
+    Recording,   // recording: from here on inputs step no frames of their own
 };
 
 // The host callbacks a script can call, by their Java-side function names.
@@ -39,7 +41,8 @@ enum class HostCallback : uint8_t { ScaleMyView, IsAdColonyAdAvailable, AdColony
 struct ScriptCommand {
     CommandKind kind = CommandKind::Frames;
     int64_t frames = 0;
-    tarnel::Vec2 from;            // tap/down/move/up point, or where a drag starts
+    tarnel::Vec2 from;            // tap/down/move/up/cancel point, or where a drag starts
+    int finger = 0;               // down/move/up/cancel: the finger's id
     tarnel::Vec2 to;              // where a drag ends
     int steps = 10;               // moves of a drag
     HostCallback callback = HostCallback::ScaleMyView;
@@ -55,6 +58,8 @@ struct ScriptLine {
 // Longest wait a script may ask for (one simulated hour), so a typo cannot hang a run.
 inline constexpr int64_t kMaxScriptFrames = 60 * 60 * 60;
 inline constexpr int kMaxDragSteps = 10000;
+// Finger ids a script may name (0 when left out).
+inline constexpr int kMaxFinger = 99;
 
 ScriptLine parseScriptLine(std::string_view line);
 

@@ -127,6 +127,16 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return count;
 }
 
+size_t ActionManager::getNumberOfRunningActions() const {
+    size_t count = 0;
+    for (const Entry& entry : entries_) {
+        for (const Slot& slot : entry.actions) {
+            if (slot.action && !slot.action->isDone()) ++count;
+        }
+    }
+    return count;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* entry = find(target)) entry->paused = true;
 }

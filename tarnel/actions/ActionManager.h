@@ -32,6 +32,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     // Actions of `target` that are not yet done.
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Actions of every target that are not yet done, for leak checks.
+    size_t getNumberOfRunningActions() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

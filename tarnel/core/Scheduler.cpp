@@ -179,6 +179,31 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return impl_->findTimer(target, key) != nullptr;
 }
 
+size_t Scheduler::getTimerCount() const {
+    size_t count = 0;
+    for (const auto* list : {&impl_->timers, &impl_->addedTimers})
+        count += static_cast<size_t>(std::count_if(list->begin(), list->end(), [](const auto& t) { return !t.removed; }));
+    return count;
+}
+
+size_t Scheduler::getTimerCountForTarget(const void* target) const {
+    size_t count = 0;
+    for (const auto* list : {&impl_->timers, &impl_->addedTimers})
+        count += static_cast<size_t>(
+            std::count_if(list->begin(), list->end(), [target](const auto& t) { return !t.removed && t.target == target; }));
+    for (const auto* list : {&impl_->updates, &impl_->addedUpdates})
+        count += static_cast<size_t>(
+            std::count_if(list->begin(), list->end(), [target](const auto& u) { return !u.removed && u.target == target; }));
+    return count;
+}
+
+size_t Scheduler::getUpdateCount() const {
+    size_t count = 0;
+    for (const auto* list : {&impl_->updates, &impl_->addedUpdates})
+        count += static_cast<size_t>(std::count_if(list->begin(), list->end(), [](const auto& u) { return !u.removed; }));
+    return count;
+}
+
 void Scheduler::scheduleUpdate(SchedulerCallback callback, const void* target, int priority, bool paused) {
     if (!callback || !target) {
         log("scheduler: scheduleUpdate without a callback or target ignored");

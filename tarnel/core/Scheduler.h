@@ -42,6 +42,11 @@ public:
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
+    // Timers (once and repeating) and per-frame updates scheduled now, for leak checks; the count
+    // for one target takes both.
+    size_t getTimerCount() const;
+    size_t getUpdateCount() const;
+    size_t getTimerCountForTarget(const void* target) const;
 
     void scheduleUpdate(SchedulerCallback callback, const void* target, int priority, bool paused = false);
     void unscheduleUpdate(const void* target);

@@ -24,48 +24,26 @@ T typedOr(const Variant* value, T fallback) {
     return typed ? *typed : fallback;
 }
 
-// The store held in `text`, or std::nullopt with the reason when it is not a flat object of
-// bools, 32-bit integers, finite numbers and strings.
-std::optional<std::map<std::string, std::variant<bool, int, float, std::string>>> parseStore(
-    const std::vector<uint8_t>& bytes, std::string& reason) {
-    const Json root = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (root.is_discarded()) {
-        reason = "not JSON";
-        return std::nullopt;
+using Value = std::variant<bool, int, float, std::string>;
+
+// A value of a type the store holds, or nullopt for anything else (kept as it is).
+std::optional<Value> storable(const Json& value) {
+    if (value.is_boolean()) return Value(value.get<bool>());
+    if (value.is_number_integer()) {
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                              : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                    value.get<int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) return std::nullopt;
+        return Value(static_cast<int>(value.get<int64_t>()));
     }
-    if (!root.is_object()) {
-        reason = "not an object";
-        return std::nullopt;
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(static_cast<float>(number))) return std::nullopt;
+        return Value(static_cast<float>(number));
     }
-    std::map<std::string, std::variant<bool, int, float, std::string>> values;
-    for (const auto& [key, value] : root.items()) {
-        if (value.is_boolean()) {
-            values.emplace(key, value.get<bool>());
-        } else if (value.is_number_integer()) {
-            const bool fits = value.is_number_unsigned()
-                                  ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                                  : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                        value.get<int64_t>() <= std::numeric_limits<int>::max();
-            if (!fits) {
-                reason = "integer out of range for \"" + key + "\"";
-                return std::nullopt;
-            }
-            values.emplace(key, static_cast<int>(value.get<int64_t>()));
-        } else if (value.is_number_float()) {
-            const double number = value.get<double>();
-            if (!std::isfinite(static_cast<float>(number))) {
-                reason = "number out of range for \"" + key + "\"";
-                return std::nullopt;
-            }
-            values.emplace(key, static_cast<float>(number));
-        } else if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-        } else {
-            reason = "unsupported value for \"" + key + "\"";
-            return std::nullopt;
-        }
-    }
-    return values;
+    if (value.is_string()) return Value(value.get<std::string>());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -79,6 +57,9 @@ void UserDefault::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;
     values_.clear();
+    foreign_.clear();
+    corruptBytes_.clear();
+    corrupt_ = false;
     unreadable_ = false;
     const auto bytes = FileUtils::instance().getDataFromWritableFile(kFileName);
     if (!bytes) {
@@ -92,11 +73,20 @@ void UserDefault::ensureLoaded() {
         }
         return;
     }
-    std::string reason;
-    if (auto parsed = parseStore(*bytes, reason)) {
-        values_ = std::move(*parsed);
-    } else {
-        log("settings: ignoring corrupt %s (%s)", kFileName, reason.c_str());
+    const Json root = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        corrupt_ = true;
+        corruptBytes_.assign(bytes->begin(), bytes->end());
+        log("settings: ignoring corrupt %s (%s); it is kept as %s when settings are next saved", kFileName,
+            root.is_discarded() ? "not JSON" : "not an object", kCorruptFileName);
+        return;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (auto typed = storable(value)) {
+            values_.emplace(key, std::move(*typed));
+        } else {
+            foreign_.emplace(key, value.dump());
+        }
     }
 }
 
@@ -128,12 +118,14 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     ensureLoaded();
+    foreign_.erase(key);
     values_[key] = value;
     trace("setting " + key + (value ? " true" : " false"));
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     ensureLoaded();
+    foreign_.erase(key);
     values_[key] = value;
     trace("setting " + key + " " + std::to_string(value));
 }
@@ -144,12 +136,14 @@ void UserDefault::setFloatForKey(const std::string& key, float value) {
         return;
     }
     ensureLoaded();
+    foreign_.erase(key);
     values_[key] = value;
     trace("setting " + key + " " + formatTraceNumber(value));
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     ensureLoaded();
+    foreign_.erase(key);
     values_[key] = value;
     trace("setting " + key + " " + quoteTrace(value));
 }
@@ -158,13 +152,21 @@ bool UserDefault::flush() {
     ensureLoaded();
     if (unreadable_) return false;
     Json root = Json::object();
+    for (const auto& [key, text] : foreign_) root[key] = Json::parse(text, nullptr, false);
     for (const auto& [key, value] : values_) {
         // Nothing captured: older clang refuses a lambda that captures a structured binding.
         root[key] = std::visit([](const auto& v) { return Json(v); }, value);
     }
+    auto& files = FileUtils::instance();
+    if (corrupt_) {
+        // What was there may be a player's settings a bug mangled: it is set aside, not lost.
+        if (!files.writeFileAtomically(kCorruptFileName, std::string_view(corruptBytes_))) return false;
+        corrupt_ = false;
+        corruptBytes_.clear();
+    }
     // Invalid UTF-8 in a key or string is replaced rather than failing the whole write.
     const std::string text = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
-    return FileUtils::instance().writeFileAtomically(kFileName, std::string_view(text));
+    return files.writeFileAtomically(kFileName, std::string_view(text));
 }
 
 void UserDefault::reload() {
@@ -175,6 +177,9 @@ void UserDefault::reload() {
 void UserDefault::reset() {
     loaded_ = false;
     values_.clear();
+    foreign_.clear();
+    corruptBytes_.clear();
+    corrupt_ = false;
 }
 
 }  // namespace tarnel

@@ -2,8 +2,11 @@
 //
 // Values live in "UserDefault.json" in the writable folder, each with its type (bool, int,
 // float, string). The file is read on first use; set* changes memory only and flush() writes
-// the whole file through FileUtils::writeFileAtomically. A missing file is an empty store; a
-// corrupt one reads as empty with one log line and stays on disk until a flush replaces it.
+// the whole file through FileUtils::writeFileAtomically. A missing file is an empty store.
+// Keys holding something else (null, a list, an object, a number past 32 bits, as a later
+// version may write) read as the default and are written back unchanged until set. Only a file
+// that is not a JSON object is corrupt: it reads as empty with one log line, and the flush that
+// replaces it first keeps its bytes as "UserDefault.json.corrupt".
 //
 //   auto& settings = tarnel::UserDefault::instance();
 //   if (!settings.getBoolForKey("soundOff")) audio()->playBackgroundMusic("theme.ogg", true);
@@ -21,6 +24,7 @@ class UserDefault {
 public:
     static UserDefault& instance();
     static constexpr const char* kFileName = "UserDefault.json";
+    static constexpr const char* kCorruptFileName = "UserDefault.json.corrupt";
 
     // A stored value of another type than asked for reads as the default.
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -52,6 +56,11 @@ private:
     bool loaded_ = false;
     bool unreadable_ = false;  // the file exists but could not be read: never written over
     std::map<std::string, Value> values_;
+    // Keys whose values this store has no type for, as JSON text, carried through each flush.
+    std::map<std::string, std::string> foreign_;
+    // The bytes of a corrupt file, kept aside by the flush that replaces it.
+    std::string corruptBytes_;
+    bool corrupt_ = false;
 };
 
 }  // namespace tarnel

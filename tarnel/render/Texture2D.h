@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tarnel/base/Geometry.h"
+#include "tarnel/base/LiveCounter.h"
 #include "tarnel/base/Ref.h"
 #include "tarnel/render/Image.h"
 
@@ -76,6 +77,7 @@ private:
     bool opaque_ = false;
     bool drawnOnGpu_ = false;
     CoverageGrid coverage_;
+    [[no_unique_address]] LiveCounter<Texture2D> live_;  // how many textures exist (leak checks)
 };
 
 }  // namespace tarnel

@@ -20,6 +20,7 @@
 
 #include "tarnel/base/Color.h"
 #include "tarnel/base/Geometry.h"
+#include "tarnel/base/LiveCounter.h"
 #include "tarnel/base/Ref.h"
 
 namespace tarnel {
@@ -239,6 +240,7 @@ private:
     uint64_t arrival_ = 0;                 // order among siblings, for equal z
     uint64_t nextArrival_ = 0;
     bool updateScheduled_ = false;
+    [[no_unique_address]] LiveCounter<Node> live_;  // how many nodes exist (leak checks)
 };
 
 // The class name of a node without namespaces ("MainScreen"), for traces and logs.

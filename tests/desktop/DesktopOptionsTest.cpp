@@ -52,11 +52,29 @@ TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--writable="}, "--writable needs a value"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
         {{"--events=yes"}, "--events takes no value"},
+        {{"--seed", "-4"}, "--seed wants a whole number"},
+        {{"--record"}, "--record needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_NE(parse(c.args).error.find(c.error), std::string::npos) << parse(c.args).error;
     }
+}
+
+TEST(DesktopOptions, ASessionIsSeededAndRecordedAsAsked) {
+    const auto none = parse({});
+    EXPECT_FALSE(none.options.seed.has_value()) << "a new seed each session";
+    EXPECT_TRUE(none.options.record.empty());
+    const auto both = parse({"--seed=77", "--record", "/tmp/session.txt"});
+    ASSERT_EQ(both.error, "");
+    EXPECT_EQ(both.options.seed, 77u);
+    EXPECT_EQ(both.options.record, "/tmp/session.txt");
+}
+
+TEST(DesktopOptions, TheHelpSaysWhereTheSessionRecordingIs) {
+    const std::string help = desktop::desktopUsageText("/home/kid/.local/share/belvaro");
+    EXPECT_NE(help.find("/home/kid/.local/share/belvaro/last-session.txt"), std::string::npos) << help;
+    EXPECT_NE(help.find("/home/kid/.local/share/belvaro/previous-session.txt"), std::string::npos) << help;
 }
 
 TEST(DesktopEnvironment, LanguageFromTheLocale) {

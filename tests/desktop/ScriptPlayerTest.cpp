@@ -75,4 +75,20 @@ TEST(ScriptPlayer, QuitEndsItAndABadLineFailsWithItsNumber) {
     EXPECT_NE(broken.errorText().find("line 3"), std::string::npos);
 }
 
+TEST(ScriptPlayer, InARecordingFingersComeTogetherAndOnlyFramesWait) {
+    std::istringstream text("recording\ndown 10 20 1\ndown 30 40 2\nframes 2\nup 10 20 1\ncancel 30 40 2\n");
+    ScriptPlayer script(text);
+    auto steps = script.due(0, 0);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].finger, 1);
+    EXPECT_EQ(steps[1].finger, 2);
+    EXPECT_EQ(steps[1].layoutPoint, tarnel::Vec2(30, 40));
+    EXPECT_TRUE(script.due(1.5 / 60, 1).empty());
+    steps = script.due(2.0 / 60, 2);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].touch, ActionKind::TouchesEnd);
+    EXPECT_EQ(steps[1].touch, ActionKind::TouchesCancel);
+    EXPECT_EQ(steps[1].finger, 2);
+}
+
 }  // namespace

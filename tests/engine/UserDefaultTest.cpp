@@ -108,36 +108,79 @@ TEST_F(UserDefaultTest, AMissingFileIsAnEmptyStoreWithoutALogLine) {
     EXPECT_FALSE(dir.exists(UserDefault::kFileName));
 }
 
-TEST_F(UserDefaultTest, ACorruptFileReadsAsEmptyWithOneLogLineAndStaysUntilTheNextFlush) {
+TEST_F(UserDefaultTest, OnlyAFileThatIsNotAJsonObjectIsCorruptAndItIsSetAsideWhenReplaced) {
     const std::vector<std::string> corrupt = {
         "",
         "{\"stars\": 3",
         "\x89PNG\r\n\x1a\n garbage",
         "[1, 2, 3]",
         "\"just a string\"",
-        "{\"stars\": null}",
-        "{\"stars\": [3]}",
-        "{\"stars\": {\"value\": 3}}",
-        "{\"stars\": 4294967296}",
-        "{\"stars\": -2147483649}",
-        "{\"volume\": 1e300}",
+        "42",
+        "null",
     };
     for (const std::string& text : corrupt) {
         SCOPED_TRACE(text);
         dir.write(UserDefault::kFileName, text);
+        std::filesystem::remove(dir.path() / UserDefault::kCorruptFileName);
         settings.reset();
         CapturedLog log;
         EXPECT_EQ(settings.getIntegerForKey("stars", -1), -1);
         EXPECT_EQ(settings.getFloatForKey("volume", -1.f), -1.f);
         EXPECT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(dir.read(UserDefault::kFileName), text);
+        EXPECT_EQ(dir.read(UserDefault::kFileName), text) << "nothing is written before a flush";
 
         settings.setIntegerForKey("stars", 5);
         ASSERT_TRUE(settings.flush());
+        EXPECT_EQ(dir.read(UserDefault::kCorruptFileName), text) << "what was there is kept aside";
         settings.reset();
         EXPECT_EQ(settings.getIntegerForKey("stars"), 5);
         EXPECT_EQ(log.lines.size(), 1u);
     }
+}
+
+// As a later version of the game could write: values of types this store has no type for.
+TEST_F(UserDefaultTest, KeysOfAnUnknownTypeReadAsTheDefaultAndAreWrittenBackUnchanged) {
+    const std::vector<std::string> foreign = {
+        "[1, 2]", "null", "{\"value\": 3, \"list\": [true, \"x\"]}", "4294967296", "-2147483649", "1e300", "[]",
+    };
+    for (const std::string& value : foreign) {
+        SCOPED_TRACE(value);
+        dir.write(UserDefault::kFileName,
+                  "{\"IsLocalAppLanguage\": true, \"MyMultiLanguageID\": 3, \"future\": " + value + "}");
+        std::filesystem::remove(dir.path() / UserDefault::kCorruptFileName);
+        settings.reset();
+        CapturedLog log;
+        EXPECT_TRUE(settings.getBoolForKey("IsLocalAppLanguage"));
+        EXPECT_EQ(settings.getIntegerForKey("MyMultiLanguageID"), 3);
+        EXPECT_EQ(settings.getIntegerForKey("future", -1), -1);
+        EXPECT_EQ(settings.getStringForKey("future", "d"), "d");
+
+        settings.setFloatForKey("Scale_Ratio", 1.f);
+        ASSERT_TRUE(settings.flush());
+        EXPECT_TRUE(log.lines.empty()) << "a JSON object is never corrupt";
+        EXPECT_FALSE(dir.exists(UserDefault::kCorruptFileName));
+        const auto stored = nlohmann::json::parse(dir.read(UserDefault::kFileName));
+        EXPECT_EQ(stored["future"], nlohmann::json::parse(value));
+        EXPECT_EQ(stored["IsLocalAppLanguage"], true);
+        EXPECT_EQ(stored["MyMultiLanguageID"], 3);
+        EXPECT_EQ(stored["Scale_Ratio"], 1.0);
+
+        settings.reset();
+        EXPECT_TRUE(settings.getBoolForKey("IsLocalAppLanguage"));
+        EXPECT_EQ(settings.getIntegerForKey("MyMultiLanguageID"), 3);
+        EXPECT_EQ(settings.getFloatForKey("Scale_Ratio"), 1.f);
+    }
+}
+
+TEST_F(UserDefaultTest, SettingAKeyOfAnUnknownTypeReplacesIt) {
+    dir.write(UserDefault::kFileName, "{\"future\": [1, 2], \"other\": null}");
+    settings.setIntegerForKey("future", 7);
+    ASSERT_TRUE(settings.flush());
+    const auto stored = nlohmann::json::parse(dir.read(UserDefault::kFileName));
+    EXPECT_EQ(stored["future"], 7);
+    EXPECT_TRUE(stored.contains("other") && stored["other"].is_null());
+    settings.reset();
+    EXPECT_EQ(settings.getIntegerForKey("future"), 7);
 }
 
 TEST_F(UserDefaultTest, AStaleTemporaryFromAnInterruptedWriteIsIgnored) {

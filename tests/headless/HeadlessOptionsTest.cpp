@@ -61,10 +61,39 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
         {"--window", "12.5x10"},   {"--seed", "-1"},        {"--seed", "many"},      {"--lang"},
         {"--lang="},               {"--script"},            {"--events=yes"},        {"--frobnicate"},
         {"script.txt"},            {"--shortcuts", "trim,fast"}, {"--shortcuts", "trim,"}, {"--shortcuts="},
+        {"--summary=1"},           {"--monkey", "0"},       {"--monkey", "-5"},      {"--monkey", "lots"},
+        {"--monkey", "100", "--script", "a"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + std::string(args.size() > 1 ? std::string(" ") + args[1] : ""));
         EXPECT_FALSE(parse(args).error.empty());
+    }
+}
+
+TEST(HeadlessOptions, RandomPlayAndRecordingTakeTheirValues) {
+    OptionsResult result = parse({"--monkey", "5000", "--record=out/run.txt", "--seed", "3"});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.options.monkey, 5000);
+    EXPECT_EQ(result.options.record, "out/run.txt");
+    EXPECT_EQ(parse({}).options.monkey, 0);
+}
+
+TEST(HeadlessOptions, AScriptsArgsLineFillsWhatTheCommandLineLeftOut) {
+    Options options = parse({"--lang", "de", "--events"}).options;
+    applyScriptArgs("# args: --seed 9 --window 1136x640 --lang fr --writable /etc", options);
+    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.windowWidth, 1136);
+    EXPECT_EQ(options.windowHeight, 640);
+    EXPECT_EQ(options.language, "de") << "the command line wins";
+    EXPECT_TRUE(options.writable.empty()) << "a script never picks where files go";
+
+    for (const char* line : {"# args: --seed many", "# no args here", "tap 1 2", "# args: --resources /x"}) {
+        SCOPED_TRACE(line);
+        Options untouched;
+        applyScriptArgs(line, untouched);
+        EXPECT_EQ(untouched.seed, 1u);
+        EXPECT_TRUE(untouched.resources.empty());
+        EXPECT_EQ(untouched.windowWidth, 1280);
     }
 }
 

@@ -2,6 +2,8 @@
 // the script names, one frame apart as documented, and host callbacks and lifecycle calls arrive.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -65,9 +67,10 @@ AppBinding probeBinding() {
     return binding;
 }
 
-int runScript(const std::string& text, const char* window = "1280x720") {
+int runScript(const std::string& text, const char* window = "1280x720", const std::string& record = {}) {
     seen.clear();
     Options options;
+    options.record = record;
     std::string size(window);
     options.windowWidth = std::stoi(size.substr(0, size.find('x')));
     options.windowHeight = std::stoi(size.substr(size.find('x') + 1));
@@ -109,6 +112,40 @@ TEST(HeadlessRunner, ABadLineStopsTheRunWithExitCodeTwoAfterTheLinesBeforeIt) {
 TEST(HeadlessRunner, QuitEndsTheRunCleanly) {
     EXPECT_EQ(runScript("back\nquit\nback\nnot a command\n"), 0);
     EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(HeadlessRunner, InARecordingInputsTakeNoFramesAndFingersKeepTheirIds) {
+    ASSERT_EQ(runScript("recording\ndown 512 384\ndown 0 0 3\nframes 2\nmove 1024 768 3\nup 512 384\n"
+                        "cancel 1024 768 3\nback\nframes 1\n"),
+              0);
+    const std::vector<std::string> expected = {
+        "began 284.0 160.0 @0", "began 0.0 0.0 @0",   "moved 568.0 320.0 @2",
+        "ended 284.0 160.0 @2", "back 0.0 0.0 @2",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(HeadlessRunner, ARecordedRunReplaysToTheSameInputsOnTheSameFrames) {
+    const std::string path = ::testing::TempDir() + "/runner-recording.txt";
+    ASSERT_EQ(runScript("wait 0.1\ntap 100 700\ndrag 10 20 900 600 3\ndown 5 5 4\nback\nwait 1.5\nup 5 5 4\n"
+                        "background\nforeground\nhost ScaleMyView 42\nframes 3\n",
+                        "960x640", path),
+              0);
+    const std::vector<std::string> live = seen;
+    ASSERT_GE(live.size(), 10u);
+    std::ifstream recording(path);
+    std::string first;
+    std::getline(recording, first);
+    EXPECT_EQ(first, "# args: --seed 1 --window 960x640 --lang en");
+    recording.close();
+
+    std::ifstream replay(path);
+    Options options;  // the window comes from the recording's args line
+    HeadlessRunner runner(options, probeBinding());
+    seen.clear();
+    ASSERT_EQ(runner.run(&replay), 0);
+    EXPECT_EQ(seen, live);
+    std::remove(path.c_str());
 }
 
 }  // namespace

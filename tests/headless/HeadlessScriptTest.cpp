@@ -31,13 +31,18 @@ TEST(HeadlessScript, BadLinesAreRefusedWithAReason) {
         {"tap 10", "expected: tap X Y"},
         {"tap 10 20 30", "expected: tap X Y"},
         {"tap 10 y", "not a number: \"y\""},
-        {"down 1e", "expected: down X Y"},
+        {"down 1e", "expected: down X Y [FINGER]"},
         {"move 1,2 3", "not a number: \"1,2\""},
         {"tap nan 5", "not a number: \"nan\""},
         {"up 1 1e400", "not a number: \"1e400\""},
         {"tap 1e39 20", "not a number: \"1e39\""},  // a double, but no float
         {"drag 1 2 -1e300 4", "not a number: \"-1e300\""},
-        {"up 1 2 3", "expected: up X Y"},
+        {"up 1 2 3 4", "expected: up X Y [FINGER]"},
+        {"down 1 2 -1", "FINGER must be between 0 and 99"},
+        {"move 1 2 100", "FINGER must be between 0 and 99"},
+        {"cancel 1 2 1.5", "not a whole number: \"1.5\""},
+        {"cancel 1", "expected: cancel X Y [FINGER]"},
+        {"recording now", "expected: recording"},
         {"drag 1 2 3", "expected: drag X1 Y1 X2 Y2 [STEPS]"},
         {"drag 1 2 3 4 5 6", "expected: drag X1 Y1 X2 Y2 [STEPS]"},
         {"drag 1 2 3 4 0", "STEPS must be between 1"},
@@ -99,6 +104,26 @@ TEST(HeadlessScript, PointsStepsAndArgumentsAreKept) {
     EXPECT_EQ(parseScriptLine("shot out/title.png").command->argument, "out/title.png");
 }
 
+TEST(HeadlessScript, FingerEventsNameTheirFingerOrUseFingerZero) {
+    const struct {
+        const char* text;
+        CommandKind kind;
+        int finger;
+    } cases[] = {
+        {"down 1 2", CommandKind::Down, 0},  {"down 1 2 3", CommandKind::Down, 3},
+        {"move 1 2 +7", CommandKind::Move, 7}, {"up 1 2 99", CommandKind::Up, 99},
+        {"cancel 1 2", CommandKind::Cancel, 0}, {"cancel 1 2 1", CommandKind::Cancel, 1},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.text);
+        ScriptLine line = parseScriptLine(entry.text);
+        ASSERT_TRUE(line.command.has_value()) << line.error;
+        EXPECT_EQ(line.command->kind, entry.kind);
+        EXPECT_EQ(line.command->finger, entry.finger);
+        EXPECT_EQ(line.command->from, tarnel::Vec2(1, 2));
+    }
+}
+
 TEST(HeadlessScript, BlankAndCommentLinesAreNeitherCommandsNorErrors) {
     for (const char* text : {"", "   ", "\t", "# tap 1 2", "   # only a note", "\r"}) {
         SCOPED_TRACE(text);
@@ -128,6 +153,41 @@ TEST(HeadlessScript, ReaderEndsCleanlyWithoutATrailingNewline) {
     EXPECT_EQ(last->kind, CommandKind::Back);
     EXPECT_FALSE(reader.next());
     EXPECT_FALSE(reader.failed());
+}
+
+TEST(HeadlessScript, ARecordingCutOffMidLineEndsBeforeThatLine) {
+    // "frames 3" cut to "frames" would be a bad line, "back" cut to "ba" too, and "frames 12"
+    // cut to "frames 1" would run the wrong count: a last line without its newline never runs.
+    for (const char* cut : {"frames", "ba", "frames 1", "down 1 2 3"}) {
+        SCOPED_TRACE(cut);
+        std::istringstream script(std::string("# args: --seed 2\nrecording\nframes 3\n") + cut);
+        ScriptReader reader(script);
+        EXPECT_EQ(reader.firstLine(), "# args: --seed 2");
+        ASSERT_EQ(reader.next()->kind, CommandKind::Recording);
+        ASSERT_EQ(reader.next()->frames, 3);
+        EXPECT_FALSE(reader.next());
+        EXPECT_TRUE(reader.endedMidLine());
+        EXPECT_FALSE(reader.failed());
+        EXPECT_EQ(reader.lineNumber(), 4);
+    }
+    std::istringstream whole("recording\nframes 3\n");
+    ScriptReader reader(whole);
+    while (reader.next()) {
+    }
+    EXPECT_FALSE(reader.endedMidLine());
+}
+
+TEST(HeadlessScript, TheFirstLineReadAheadIsStillRun) {
+    std::istringstream script("tap 1 2\nback\n");
+    ScriptReader reader(script);
+    EXPECT_EQ(reader.firstLine(), "tap 1 2");
+    EXPECT_EQ(reader.next()->kind, CommandKind::Tap);
+    EXPECT_EQ(reader.next()->kind, CommandKind::Back);
+    EXPECT_EQ(reader.lineNumber(), 2);
+    std::istringstream empty("");
+    ScriptReader none(empty);
+    EXPECT_EQ(none.firstLine(), "");
+    EXPECT_FALSE(none.next());
 }
 
 }  // namespace

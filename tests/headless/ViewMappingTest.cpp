@@ -1,6 +1,8 @@
 // Layout points of a script arrive as touches where a finger on that surface would be.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/headless/ViewMapping.h"
 #include "tarnel/core/Director.h"
 
@@ -55,6 +57,28 @@ TEST(ViewMapping, DirectorReadsTheTouchBackAsTheLayoutPoint) {
         }
     }
     tarnel::Director::reset();
+}
+
+// A touch a script made comes back as the very pixel; any other within a thousandth of one.
+TEST(ViewMapping, ARecordedPixelMapsBackToTheSamePixel) {
+    const tarnel::Size win(568, 320);
+    for (const tarnel::Size frame : {tarnel::Size(1136, 640), tarnel::Size(1280, 720), tarnel::Size(333, 777),
+                                     tarnel::Size(1920, 1080)}) {
+        for (float x = 0; x <= 1024; x += 7.3f) {
+            for (const float y : {0.f, 1.f, 263.f, 384.5f, 700.25f, 768.f}) {
+                const tarnel::Vec2 view = layoutToView({x, y}, win, frame);
+                const tarnel::Vec2 back = layoutToView(viewToLayout(view, win, frame), win, frame);
+                ASSERT_EQ(back, view) << frame.width << "x" << frame.height << " (" << x << ", " << y << ")";
+            }
+        }
+        for (float x = 0; x <= frame.width; x += frame.width / 97.f) {
+            for (const float y : {0.f, 17.f, 17.5f, frame.height / 3.f, frame.height - 0.25f, frame.height}) {
+                const tarnel::Vec2 back = layoutToView(viewToLayout({x, y}, win, frame), win, frame);
+                EXPECT_NEAR(back.x, x, 1e-3f);
+                EXPECT_NEAR(back.y, y, 1e-3f);
+            }
+        }
+    }
 }
 
 }  // namespace
