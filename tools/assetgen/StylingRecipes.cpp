@@ -44,7 +44,7 @@ FaceMap closeUp(const Frame& f, double x0, double y0, double x1, double y1, doub
 }
 
 // --- The face model (character layer design units) ---------------------------------------------
-constexpr double kFaceX = 512, kFaceY = 440, kFaceHW = 185, kFaceHH = 200;
+constexpr double kFaceX = 512, kFaceY = 428, kFaceHW = 185, kFaceHH = 200;
 constexpr double kEyeY = 460, kEyeLeftX = 424, kEyeRightX = 601;
 // The shared eye-white pictures' almond, in their canvas pixels (= layer design units here).
 constexpr double kEyeHW = 32, kEyeHH = 33.3;
@@ -54,7 +54,7 @@ constexpr double kMouthX = 518, kMouthY = 301;
 constexpr double kCheekY = 353, kCheekDX = 118;
 constexpr double kNoseY = 372;
 constexpr double kHeadY = 462, kHeadHW = 205, kHeadHH = 232;
-constexpr double kFringeY = 585;
+constexpr double kFringeY = 578;
 
 double eyeX(bool left) { return left ? kEyeLeftX : kEyeRightX; }
 
@@ -127,8 +127,10 @@ void drawLashes(cairo_t* cr, const FaceMap& m, const LashStyle& style, bool left
 void drawShadow(cairo_t* cr, const FaceMap& m, Rgba colour, bool left) {
     const Point c = m.at(eyeX(left), kEyeY);
     cairo_save(cr);
-    // Over the lid, up towards the brow, never over the eye itself.
-    ellipse(cr, c.x + (left ? -1 : 1) * m.w(4), c.y - m.h(14), m.w(kEyeHW + 16), m.h(kEyeHH + 14));
+    // Over the upper lid, up towards the brow, never over the eye itself.
+    cairo_rectangle(cr, c.x - m.w(kEyeHW + 30), c.y - m.h(kEyeHH + 40), m.w(2 * kEyeHW + 60), m.h(kEyeHH + 40) + m.h(4));
+    cairo_clip(cr);
+    ellipse(cr, c.x + (left ? -1 : 1) * m.w(4), c.y - m.h(10), m.w(kEyeHW + 14), m.h(kEyeHH + 16));
     eyeOpening(cr, m, left, 1);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
@@ -569,7 +571,11 @@ void stylingThumb(Frame& f) {
         drawBody(cr, m, false);
         for (bool left : {true, false}) drawEye(cr, m, left, eyeColour(0));
         drawLips(cr, m, lipColour(0));
+        // The hair clears its face window: only in its own group, not the face under it.
+        cairo_push_group(cr);
         drawFrontHair(cr, m, style, !style.backPart);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
     }
     cairo_restore(cr);
 }
@@ -657,7 +663,7 @@ void stylingPanel(Frame& f) {
         strokeOnly(cr, palette::violet, w * 0.03);
         return;
     }
-    const double cap = h * 0.15;
+    const double cap = h * 0.13;
     for (int end = 0; end < 2; ++end) {
         const double y = end == 0 ? h * 0.02 : h * 0.98 - cap;
         roundedRect(cr, w * 0.06, y, w * 0.88, cap, r);
