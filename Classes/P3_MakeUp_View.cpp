@@ -155,6 +155,7 @@ void P3_MakeUp_View::appreciation(float) {
 void P3_MakeUp_View::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     if (touches.empty() || !acceptsInput()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
+    if (!insideWindow(touches.front()->getLocation())) return;
     Catalogue& open = entry(openCategory());
     if (const int i = thumbnailUnderTouch(open)) chooseThumbnail(open, i);
 }
@@ -162,6 +163,7 @@ void P3_MakeUp_View::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) 
 void P3_MakeUp_View::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
     if (touches.empty() || !acceptsInput()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
+    if (!insideWindow(touches.front()->getLocation())) return;
     if (bottomBar_->boundingBox().containsPoint(touch_point)) return;
     if (touch_point.x > kCatalogueSideX * design::rx()) return;
     leftEye_->setPosition(left_eye_home + (touch_point - left_eye_home) * kEyeFollow);
@@ -171,6 +173,7 @@ void P3_MakeUp_View::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) 
 void P3_MakeUp_View::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
     if (touches.empty() || !acceptsInput()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
+    if (!insideWindow(touches.front()->getLocation())) return;
     if (bottomBar_->boundingBox().containsPoint(touch_point)) return;
     if (touch_point.x < kCatalogueSideX * design::rx()) return;
     for (auto [eye, home] : {std::pair{leftEye_, left_eye_home}, std::pair{rightEye_, right_eye_home}}) {
@@ -178,6 +181,16 @@ void P3_MakeUp_View::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) 
         eye->runAction(tarnel::MoveTo::create(kEyesHomeSeconds, home));
     }
     if (allTried() && setting_) setting_->level_finish_action();
+}
+
+// Parked thumbnails lie off the screen and the eyes would fly after a far point: a touch the
+// platform reports outside the window changes nothing.
+bool P3_MakeUp_View::insideWindow(Vec2 location) {
+    const tarnel::Size win = tarnel::Director::instance().getWinSize();
+    if (tarnel::Rect(0, 0, win.width, win.height).containsPoint(location)) return true;
+    if (!outsideLogged_) tarnel::log("styling: a touch at (%.1f, %.1f) lies outside the window; ignored", location.x, location.y);
+    outsideLogged_ = true;
+    return false;
 }
 
 bool P3_MakeUp_View::allTried() const {

@@ -149,6 +149,7 @@ private:
     void leave();
     bool acceptsInput();
     bool allTried() const;
+    bool insideWindow(tarnel::Vec2 location);
 
     // --- State
     std::array<Catalogue, kStyleCategoryCount> catalogues_;
@@ -159,6 +160,7 @@ private:
     float stripX_ = 0;          // points: 933 rx + I5_Height at creation
     float shift_ = 0;           // I5_Height at creation, in points
     bool leaving_ = false;
+    bool outsideLogged_ = false;  // one log line for touches outside the window
     unsigned voiceId_ = 0;
     // --- Widgets (children of this layer; also published in p3_setting / p3_particle)
     SettingPanel* setting_ = nullptr;

@@ -206,6 +206,20 @@ TEST_F(StylingCatalogues, LeavingCancelsThePendingComplimentAndTakesNoMoreTouche
     EXPECT_TRUE(audio.events().end() != std::find(audio.events().begin(), audio.events().end(), "effect stop-all"));
 }
 
+TEST_F(StylingCatalogues, TheSettingPanelsMenuButtonLeavesWithoutTheStagesCompliment) {
+    startStage();
+    settle();
+    tap(worldOf(p3_setting->getItem(SettingButton::Gear)));
+    seconds(1.0f);  // the row has folded out
+    tapThumbnail(StyleCategory::EyeBall, 2);  // a compliment is due in 0.1 s
+    tap(worldOf(p3_setting->getItem(SettingButton::Menu)));
+    seconds(0.5f);
+    EXPECT_EQ(eye_ball, 2);
+    EXPECT_EQ(timesPlayed("make up sparkle.mp3"), 0) << "the stage asked to go stays quiet";
+    seconds(1.0f);
+    EXPECT_EQ(runningSceneName(), "Level_Screen");
+}
+
 TEST_F(StylingCatalogues, TheSettingPanelsNextArrowLeavesForTheDressUpStage) {
     startStage();
     settle();

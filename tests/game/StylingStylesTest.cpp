@@ -237,6 +237,28 @@ TEST_F(StylingStyles, InertSlidingAndParkedThumbnailsPutNothingOn) {
     EXPECT_EQ(hair, 0);
 }
 
+TEST_F(StylingStyles, TouchesOutsideTheWindowChangeNothing) {
+    startStage();
+    settle();
+    openAndSettle(StyleCategory::Lips);
+    pressDown(StyleCategory::Lips);
+    seconds(0.65f);
+    // Thumbnails 1-4 are parked above the screen now.
+    const tarnel::Vec2 parked = thumbnailPoint(StyleCategory::Lips, 1);
+    ASSERT_GT(parked.y, director().getWinSize().height);
+    const tarnel::Vec2 eyes = stage->getLeftEyeball()->getPosition();
+    down(parked);
+    move({-5000, 150});
+    up(parked);
+    stepFrames(1);
+    EXPECT_EQ(stage->record(StyleCategory::Lips).tried, 0);
+    EXPECT_EQ(lips, -1);
+    EXPECT_EQ(stage->getLeftEyeball()->getPosition(), eyes);
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) { return line.find("outside the window") != std::string::npos; }),
+              1);
+}
+
 // --- Compliments ----------------------------------------------------------------------------------
 
 TEST_F(StylingStyles, TheComplimentDependsOnTheRandomNumberAndTheOpenCatalogue) {
