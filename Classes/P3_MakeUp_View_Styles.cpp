@@ -117,6 +117,8 @@ void P3_MakeUp_View::wearHair(int style) {
 int P3_MakeUp_View::thumbnailUnderTouch(const Catalogue& catalogue) const {
     // In the catalogue's own space: a strip still parked or sliding in has nothing under the finger.
     const Vec2 local = catalogue.layer->convertToNodeSpace(convertToWorldSpace(touch_point));
+    // Eye colour and eyebrow stop at 10 and hair at 22: their last thumbnails are shown but put
+    // nothing on, so the dress-up stage's pictures need only cover the numbers set here.
     const int responding = styleCategory(catalogue.category).responding;
     for (int i = 1; i <= responding; ++i) {
         const tarnel::Sprite* thumbnail = getThumbnail(catalogue.category, i);

@@ -559,7 +559,7 @@ void stylingThumb(Frame& f) {
         skinPatch(cr, m);
         drawLips(cr, m, lipColour(n));
     } else if (kind == "blush") {
-        const FaceMap m = closeUp(f, kFaceX - 200, kFaceY - 215, kFaceX + 200, kFaceY + 215, 0.95);
+        const FaceMap m = closeUp(f, kFaceX - 175, kCheekY - 85, kFaceX + 175, kEyeY + 45, 1.0);
         drawBody(cr, m, false);
         drawBlush(cr, m, blushColour(n), blushShape(n));
         drawLips(cr, m, lipColour(0));
