@@ -114,6 +114,8 @@ bool P3_MakeUp_View::init() {
     std::vector<tarnel::Node*> captureHidden;
     for (Catalogue& catalogue : catalogues_) {
         catalogue.layer->setPosition(Vec2(1000 * rx, 0));
+        // Parked off the screen; only the one sliding in is drawn.
+        catalogue.layer->setVisible(catalogue.category == StyleCategory::EyeBall);
         captureHidden.push_back(catalogue.layer);
     }
     setting_->setCaptureHiddenNodes(std::move(captureHidden));

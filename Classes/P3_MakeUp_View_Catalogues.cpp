@@ -180,9 +180,11 @@ void P3_MakeUp_View::openCatalogue(StyleCategory category) {
     for (Catalogue& catalogue : catalogues_) {
         catalogue.layer->stopAllActions();
         if (&catalogue == &open) {
+            catalogue.layer->setVisible(true);
             catalogue.layer->runAction(tarnel::EaseBackOut::create(tarnel::MoveTo::create(kSlideIn, Vec2(rx, ry))));
         } else {
             catalogue.layer->setPosition(Vec2(kParkedCatalogue * rx, 0));
+            catalogue.layer->setVisible(false);  // off the screen: not drawn
         }
         catalogue.record.tab = &catalogue == &open ? 1 : 0;
     }
@@ -268,11 +270,17 @@ void P3_MakeUp_View::applyMoves(Catalogue& catalogue, const std::vector<Catalogu
     for (const CataloguePager::Move& move : moves) {
         tarnel::Sprite* thumbnail = getThumbnail(catalogue.category, move.thumbnail);
         if (!thumbnail) continue;
+        // Parked thumbnails lie off the screen: hidden there, so only the page is drawn.
         const Vec2 to = slotPosition(catalogue.category, move.slot);
-        if (animated) {
+        const bool inSlot = move.slot >= 0;
+        if (!animated) {
+            thumbnail->setPosition(to);
+            thumbnail->setVisible(inSlot);
+        } else if (inSlot) {
+            thumbnail->setVisible(true);
             thumbnail->runAction(tarnel::MoveTo::create(kPageMove, to));
         } else {
-            thumbnail->setPosition(to);
+            thumbnail->runAction(tarnel::Sequence::create({tarnel::MoveTo::create(kPageMove, to), tarnel::Hide::create()}));
         }
     }
 }

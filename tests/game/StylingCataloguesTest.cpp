@@ -56,6 +56,7 @@ TEST_F(StylingCatalogues, EveryCataloguePagesToItsEndAndBack) {
             seconds(0.65f);
             EXPECT_EQ(stage->getPageStart(), 1 + page * info.pageSize);
             EXPECT_EQ(shownThumbnails(info.category), run(1 + page * info.pageSize, info.pageSize));
+            EXPECT_FALSE(stage->getThumbnail(info.category, page * info.pageSize)->isVisible()) << "slid out";
             EXPECT_EQ(stage->getUpItem(info.category)->getOpacity(), 255);
         }
         EXPECT_EQ(stage->getDownItem(info.category)->getOpacity(), P3_MakeUp_View::kDimmed);
@@ -88,6 +89,8 @@ TEST_F(StylingCatalogues, ReopeningACatalogueShowsItsFirstPage) {
     openAndSettle(StyleCategory::EyeLash);
     EXPECT_EQ(shownThumbnails(StyleCategory::EyeBall), run(9, 4)) << "a closed catalogue is left as it was";
     EXPECT_EQ(stage->getCatalogue(StyleCategory::EyeBall)->getPosition(), tarnel::Vec2(1000 * design::rx(), 0));
+    EXPECT_FALSE(stage->getCatalogue(StyleCategory::EyeBall)->isVisible()) << "parked catalogues are not drawn";
+    EXPECT_TRUE(stage->getCatalogue(StyleCategory::EyeLash)->isVisible());
     EXPECT_FALSE(stage->getCategoryButton(StyleCategory::EyeLash)->isEnabled());
     EXPECT_TRUE(stage->getCategoryButton(StyleCategory::EyeBall)->isEnabled());
 
@@ -96,10 +99,13 @@ TEST_F(StylingCatalogues, ReopeningACatalogueShowsItsFirstPage) {
     EXPECT_EQ(shownThumbnails(StyleCategory::EyeBall), run(1, 4));
     EXPECT_EQ(stage->getUpItem(StyleCategory::EyeBall)->getOpacity(), P3_MakeUp_View::kDimmed);
     EXPECT_EQ(stage->getDownItem(StyleCategory::EyeBall)->getOpacity(), 255);
-    // No thumbnail of it is left in view off the page.
-    for (int i = 5; i <= 12; ++i) {
-        EXPECT_EQ(stage->getThumbnail(StyleCategory::EyeBall, i)->getPosition(),
-                  stage->slotPosition(StyleCategory::EyeBall, CataloguePager::kBelow));
+    // No thumbnail of it is left in view off the page; the parked ones are not drawn.
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(stage->getThumbnail(StyleCategory::EyeBall, i)->isVisible(), i <= 4) << i;
+        if (i > 4) {
+            EXPECT_EQ(stage->getThumbnail(StyleCategory::EyeBall, i)->getPosition(),
+                      stage->slotPosition(StyleCategory::EyeBall, CataloguePager::kBelow));
+        }
     }
 }
 
