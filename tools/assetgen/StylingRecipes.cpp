@@ -674,10 +674,12 @@ void stylingPanel(Frame& f) {
     strokeOnly(cr, palette::violet, w * 0.05);
 }
 
+// The down button stands half behind the bottom bar (which is drawn over the catalogues): its
+// pill fills only the upper part of the canvas, the part that shows; the whole canvas still takes taps.
 void stylingPageButton(Frame& f) {
     cairo_t* cr = f.cr;
     const bool up = f.text("direction", "up") == "up";
-    const double w = f.w, h = f.h;
+    const double w = f.w, h = up ? f.h : f.h * 0.56;
     roundedRect(cr, w * 0.06, h * 0.08, w * 0.88, h * 0.84, h * 0.4);
     cairo_save(cr);
     cairo_clip_preserve(cr);
