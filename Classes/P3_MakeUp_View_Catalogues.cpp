@@ -1,5 +1,6 @@
 // The styling stage's scenery, its category buttons on two button pages, the seven thumbnail
 // catalogues with their paging, and the arrows that switch button pages.
+#include <algorithm>
 #include <array>
 
 #include "GameState.h"
