@@ -212,6 +212,19 @@ TEST_F(StylingCatalogues, LeavingCancelsThePendingComplimentAndTakesNoMoreTouche
     EXPECT_TRUE(audio.events().end() != std::find(audio.events().begin(), audio.events().end(), "effect stop-all"));
 }
 
+TEST_F(StylingCatalogues, SharingLeavesTheCataloguesAsTheyWere) {
+    startStage();
+    settle();
+    openAndSettle(StyleCategory::EyeLash);
+    tap(worldOf(p3_setting->getItem(SettingButton::Gear)));
+    seconds(1.0f);
+    tap(worldOf(p3_setting->getItem(SettingButton::Share)));
+    EXPECT_TRUE(hasLogContaining("Image Captured Successfully"));
+    for (const StyleCategoryInfo& info : styleCategories()) {
+        EXPECT_EQ(stage->getCatalogue(info.category)->isVisible(), info.category == StyleCategory::EyeLash) << info.name;
+    }
+}
+
 TEST_F(StylingCatalogues, TheSettingPanelsMenuButtonLeavesWithoutTheStagesCompliment) {
     startStage();
     settle();
