@@ -53,6 +53,10 @@ bool PlaceholderStage::init(int runningView) {
         addChild(label_);
     }
 
+    // What an unbuilt stage would draw from: the looks the earlier stages left.
+    tarnel::log("placeholder stage %d: looks hair %d eye_ball %d eye_shadow %d eye_brow %d eye_lash %d lips %d blush %d "
+                "dress %d necklace %d",
+                runningView, hair, eye_ball, eye_shadow, eye_brow, eye_lash, lips, blush, dress, necklace);
     setKeypadEnabled(true);
     return true;
 }

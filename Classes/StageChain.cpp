@@ -2,6 +2,7 @@
 
 #include "Level_Screen.h"
 #include "P2_MakeUp.h"
+#include "P3_MakeUp_View.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
 #include "tarnel/base/Log.h"
@@ -39,6 +40,7 @@ tarnel::Scene* stageScene(int runningView) {
     // Each stage's own scene takes the place of its placeholder as the stage is built.
     if (runningView == 2) return SpaView::scene();
     if (runningView == 3) return P2_MakeUp::scene();
+    if (runningView == 4) return P3_MakeUp_View::scene();
     return PlaceholderStage::scene(runningView);
 }
 

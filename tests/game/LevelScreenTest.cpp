@@ -8,6 +8,7 @@
 #include "MenuScreenTest.h"
 #include "ParticleSetup.h"
 #include "P2_MakeUp.h"
+#include "P3_MakeUp_View.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
 #include "tarnel/actions/Actions.h"
@@ -186,6 +187,11 @@ TEST_F(LevelScreen, RoomTable) {
         if (c.stage == 3) {  // so is the make-up application
             EXPECT_NE(runningLayer<P2_MakeUp>(), nullptr);
             EXPECT_EQ(Running_View, 3);
+            continue;
+        }
+        if (c.stage == 4) {  // so is the styling stage
+            EXPECT_NE(runningLayer<P3_MakeUp_View>(), nullptr);
+            EXPECT_EQ(Running_View, 4);
             continue;
         }
         auto* stage = runningLayer<PlaceholderStage>();

@@ -21,6 +21,7 @@ const RecipeRegistry& recipes() {
         addParticleTextureRecipes(r);
         addTextRecipes(r);
         addMakeUpRecipes(r);
+        addStylingRecipes(r);
         return r;
     }();
     return registry;

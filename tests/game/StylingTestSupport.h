@@ -1,0 +1,137 @@
+// The fixture of the styling tests: the real P3_MakeUp_View running with pictures of the
+// manifest's sizes, fingers injected in design points, and look-ups of what it shows and plays.
+//
+//   TEST_F(StylingTest, LipsGoOn) {
+//       openAndSettle(StyleCategory::Lips);
+//       tapThumbnail(StyleCategory::Lips, 3);
+//       EXPECT_TRUE(shows(stage->getLips(), "P3_Lips_3.png"));
+//   }
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "GameTest.h"
+#include "P3_MakeUp_View.h"
+#include "SettingPanel.h"
+#include "SpaTestSupport.h"
+#include "tarnel/render/TextureCache.h"
+#include "tarnel/scene/Menu.h"
+#include "tarnel/scene/MenuItem.h"
+#include "tarnel/scene/Sprite.h"
+
+class StylingTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        const auto& made = spatest::manifestPictures();
+        ASSERT_FALSE(made.empty()) << "Resources/manifest.json lists no pictures";
+        for (const auto& [name, png] : made) addResource(name, png);
+        // The real particle lists, so the sparkles burst.
+        for (const char* list : {"ToolCompleteParticle.plist", "PhaseCompleteParticle.plist"}) {
+            std::ifstream in(std::string(BELVARO_SOURCE_DIR) + "/Resources/" + list);
+            addResource(list, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        applyDeviceProfile();
+    }
+
+    // Builds the stage now (the looks and I5_Height as the test left them) and runs it one frame.
+    void startStage() {
+        director().runWithScene(P3_MakeUp_View::scene());
+        stepFrames(1);
+        stage = dynamic_cast<P3_MakeUp_View*>(director().getRunningScene()->getChildren().front());
+        ASSERT_NE(stage, nullptr);
+    }
+    // The eye-colour strip has slid in (1.0 s wait, 0.8 s slide).
+    void settle() { seconds(1.9f); }
+    static void seconds(float s) { stepFrames(static_cast<int>(s * 60 + 0.5f)); }
+
+    // --- Fingers, in design points of the 568 x 320 window ---------------------------------
+    static void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), tarnel::Vec2 p) {
+        const tarnel::Vec2 view = director().convertToUI(p);
+        const tarnel::TouchPoint finger{1, view.x, view.y};
+        (director().*phase)({&finger, 1});
+    }
+    static void down(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesBegin, p); }
+    static void move(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesMove, p); }
+    static void up(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesEnd, p); }
+    static void tap(tarnel::Vec2 p) {
+        down(p);
+        up(p);
+        stepFrames(1);
+    }
+    static tarnel::Vec2 worldOf(const tarnel::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+
+    // --- The stage's controls ------------------------------------------------------------------
+    tarnel::Vec2 thumbnailPoint(StyleCategory c, int i) const { return worldOf(stage->getThumbnail(c, i)); }
+    void tapThumbnail(StyleCategory c, int i) { tap(thumbnailPoint(c, i)); }
+    // Taps, then lets the pop (0.2 s) end so the next tap counts.
+    void tapThumbnailAndWait(StyleCategory c, int i) {
+        tapThumbnail(c, i);
+        seconds(0.25f);
+    }
+    // The category's button, on whichever button page it stands.
+    void pressCategory(StyleCategory c) {
+        const bool onPage2 = c == StyleCategory::Lips || c == StyleCategory::Blush || c == StyleCategory::Hair;
+        const bool page2Shown = stage->getButtonPage(2)->getPosition().x == 0;
+        if (onPage2 != page2Shown) {
+            tap(worldOf(onPage2 ? stage->getNextArrow()->getChildren().front()
+                                : stage->getPreviousArrow()->getChildren().front()));
+            seconds(0.35f);
+        }
+        tap(worldOf(stage->getCategoryButton(c)));
+    }
+    // Opens a catalogue and waits until it stands still (the eye-colour one is open at the start).
+    void openAndSettle(StyleCategory c) {
+        if (stage->openCategory() != c) pressCategory(c);
+        seconds(0.9f);
+    }
+    void pressDown(StyleCategory c) { tap(worldOf(stage->getDownItem(c))); }
+    void pressUp(StyleCategory c) { tap(worldOf(stage->getUpItem(c))); }
+
+    // Thumbnails standing in slots 1..P of the strip, top to bottom (0 where a slot is empty).
+    std::vector<int> shownThumbnails(StyleCategory c) const {
+        const StyleCategoryInfo& info = styleCategory(c);
+        std::vector<int> shown(static_cast<size_t>(info.pageSize), 0);
+        for (int i = 1; i <= info.count; ++i) {
+            for (int slot = 0; slot < info.pageSize; ++slot) {
+                if (near(stage->getThumbnail(c, i)->getPosition(), stage->slotPosition(c, slot))) shown[static_cast<size_t>(slot)] = i;
+            }
+        }
+        return shown;
+    }
+    // Moves end on their target up to float rounding.
+    static bool near(tarnel::Vec2 a, tarnel::Vec2 b) { return a.distance(b) < 0.01f; }
+    static std::vector<int> run(int first, int count) {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(first + i);
+        return out;
+    }
+
+    // --- What it shows and plays ---------------------------------------------------------------
+    static bool shows(const tarnel::Sprite* sprite, const std::string& picture) {
+        return sprite->getTexture() && sprite->getTexture() == tarnel::TextureCache::instance().textureForKey(picture);
+    }
+    std::vector<std::string> effectsPlayed() const {
+        std::vector<std::string> files;
+        for (const std::string& line : audio.events()) {
+            const std::string prefix = "effect play \"";
+            if (line.rfind(prefix, 0) != 0) continue;
+            files.push_back(line.substr(prefix.size(), line.find('"', prefix.size()) - prefix.size()));
+        }
+        return files;
+    }
+    int timesPlayed(const std::string& file) const {
+        const auto files = effectsPlayed();
+        return static_cast<int>(std::count(files.begin(), files.end(), file));
+    }
+    bool nextArrowPulses() const {
+        return p3_setting && p3_setting->getItem(SettingButton::Next)->getActionByTag(SettingPanel::kPulseTag);
+    }
+
+    P3_MakeUp_View* stage = nullptr;
+};
