@@ -4,6 +4,7 @@
 #include "P2_MakeUp.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
+#include "p4_DressUp_View.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/scene/Label.h"
@@ -39,6 +40,7 @@ tarnel::Scene* stageScene(int runningView) {
     // Each stage's own scene takes the place of its placeholder as the stage is built.
     if (runningView == 2) return SpaView::scene();
     if (runningView == 3) return P2_MakeUp::scene();
+    if (runningView == 5) return p4_DressUp_View::scene();
     return PlaceholderStage::scene(runningView);
 }
 

@@ -10,6 +10,7 @@
 #include "P2_MakeUp.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
+#include "p4_DressUp_View.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/platform/UserDefault.h"
 #include "tarnel/scene/MenuItem.h"
@@ -186,6 +187,11 @@ TEST_F(LevelScreen, RoomTable) {
         if (c.stage == 3) {  // so is the make-up application
             EXPECT_NE(runningLayer<P2_MakeUp>(), nullptr);
             EXPECT_EQ(Running_View, 3);
+            continue;
+        }
+        if (c.stage == 5) {  // so is the dress-up
+            EXPECT_NE(runningLayer<p4_DressUp_View>(), nullptr);
+            EXPECT_EQ(Running_View, 5);
             continue;
         }
         auto* stage = runningLayer<PlaceholderStage>();

@@ -15,6 +15,7 @@
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
+#include "p4_DressUp_View.h"
 #include "StageChain.h"
 #include "tarnel/render/ImageCodec.h"
 #include "tarnel/scene/Menu.h"
@@ -327,6 +328,11 @@ TEST_P(SettingChain, ArrowOpensTheNeighbourStageThroughAHalfSecondIris) {
     if (c.to == 3) {  // and the make-up application
         EXPECT_NE(dynamic_cast<P2_MakeUp*>(director().getRunningScene()->getChildren().front()), nullptr);
         EXPECT_EQ(Running_View, 3);
+        return;
+    }
+    if (c.to == 5) {  // so does the dress-up
+        EXPECT_NE(dynamic_cast<p4_DressUp_View*>(director().getRunningScene()->getChildren().front()), nullptr);
+        EXPECT_EQ(Running_View, 5);
         return;
     }
     ASSERT_NE(runningStage(), nullptr);

@@ -21,6 +21,7 @@ const RecipeRegistry& recipes() {
         addParticleTextureRecipes(r);
         addTextRecipes(r);
         addMakeUpRecipes(r);
+        addDressUpRecipes(r);
         return r;
     }();
     return registry;
