@@ -243,6 +243,37 @@ TEST_F(DressUpFinishTest, TheSharedPictureShowsTheStageAtFullHeightWithoutItsBut
     tarnel::Director::reset();
     tarnel::setCurrentRenderer(nullptr);
 }
+
+TEST_F(DressUpFinishTest, TheSettingPanelsShareLeavesTheCataloguesOut) {
+    if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context: the picture is not drawn";
+    auto context = tarnel::EglContext::create(568, 320);
+    ASSERT_TRUE(context);
+    auto renderer = tarnel::GlesRenderer::create();
+    ASSERT_TRUE(renderer);
+    tarnel::setCurrentRenderer(renderer.get());
+
+    constexpr tarnel::Color4B green{0, 250, 0, 255};
+    addResource("p4_Panel.png", solidPng(green, 180, 700));
+    for (int n = 1; n <= 3; ++n) addResource("p4_Dress_Thumbs_" + std::to_string(n) + ".png", solidPng(green, 150, 170));
+    enter();
+    waitForPanels();
+    tapNode(p4_setting->getItem(SettingButton::Gear));
+    seconds(0.8f);
+    tapNode(p4_setting->getItem(SettingButton::Share));
+    const auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
+    ASSERT_TRUE(bytes);
+    const auto image = tarnel::decodePng(*bytes, "Image_Save.png");
+    ASSERT_TRUE(image);
+    for (tarnel::Vec2 at : {designPoint(935, 366), designPoint(928, 589), designPoint(80, 300)}) {
+        const uint8_t* px = image->pixel(static_cast<int>(at.x), image->height - 1 - static_cast<int>(at.y));
+        EXPECT_EQ(px[0], 255) << "the room shows where a catalogue panel stands: " << at.x << ", " << at.y;
+    }
+    EXPECT_TRUE(stage->getRightPanel()->isVisible());
+    EXPECT_TRUE(stage->getStrip(DressUpCatalogue::Dress)->isVisible());
+
+    tarnel::Director::reset();
+    tarnel::setCurrentRenderer(nullptr);
+}
 #endif
 
 // --- Assets ----------------------------------------------------------------------------------
