@@ -18,6 +18,7 @@
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Scene.h"
 #include "tarnel/scene/Sprite.h"
+#include "tarnel/scene/TransitionScene.h"
 
 namespace {
 
@@ -128,12 +129,14 @@ void p4_DressUp_View::leaveFor(tarnel::Scene* incoming) {
 }
 
 // Input and timers stop counting once any scene change is under way (also one the setting
-// panel asked for).
+// panel asked for), and while a transition takes this stage away.
 bool p4_DressUp_View::acceptsInput() const {
     if (leaving_) return false;
     tarnel::Director& director = tarnel::Director::instance();
+    tarnel::Scene* running = director.getRunningScene();
+    if (!running || director.getNextScene() != running) return false;
     const tarnel::Node* root = this;
     while (root->getParent()) root = root->getParent();
-    tarnel::Scene* running = director.getRunningScene();
-    return running && running == root && director.getNextScene() == running;
+    const auto* transition = dynamic_cast<const tarnel::TransitionScene*>(running);
+    return !transition || transition->getOutScene() != root;
 }
