@@ -80,7 +80,6 @@ private:
     // --- Share (SettingPanel_Share.cpp)
     // Draws the stage into a design-sized picture and saves it; true when the file is whole.
     bool captureStage();
-    void setCaptureHidden(bool hidden);
 
     int panel_state = kFolded;
     // Items and their one-item menus; all children of this panel.
@@ -99,10 +98,5 @@ private:
     tarnel::MenuItemImage* prev_item = nullptr;
     tarnel::Menu* prev_menu = nullptr;
 
-    struct HiddenNode {
-        tarnel::RefPtr<tarnel::Node> node;
-        bool wasVisible = true;
-    };
-    std::vector<HiddenNode> captureHidden_;   // the stage's nodes, then the panel's items
     std::vector<tarnel::RefPtr<tarnel::Node>> stageNodes_;
 };

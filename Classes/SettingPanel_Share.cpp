@@ -1,13 +1,13 @@
 // The setting panel's share button: a design-sized picture of the stage handed to the host.
 #include "GameState.h"
 #include "SettingPanel.h"
+#include "ShareCapture.h"
 #include "bridge/demoClass.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/platform/Audio.h"
 #include "tarnel/render/TextureCache.h"
 #include "tarnel/scene/MenuItem.h"
-#include "tarnel/scene/RenderTexture.h"
 
 namespace {
 
@@ -64,40 +64,11 @@ bool SettingPanel::captureStage() {
         tarnel::log("setting panel: not on a stage, nothing to capture");
         return false;
     }
-    tarnel::RenderTexture* picture =
-        tarnel::RenderTexture::create(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
-    if (!picture) return false;
-    picture->setPosition(tarnel::Vec2(kDesignWidth / 2, kDesignHeight / 2));
-    // Opaque wherever the stage covers it, as on screen: a straight-alpha blend (the mask reveal)
-    // would otherwise leave alpha below one along its faded edges, and the PNG a halo there.
-    picture->setCoverageAlpha(true);
-
-    setCaptureHidden(true);
-    const float scaleY = stage->getScaleY();
-    stage->setScaleY(1);
-    picture->beginWithClear(0, 0, 0, 0);
-    picture->visitNode(stage);
-    picture->end();
-    stage->setScaleY(scaleY);
-    setCaptureHidden(false);
-
-    return picture->saveToFile(kSharedPicture);
-}
-
-void SettingPanel::setCaptureHidden(bool hidden) {
-    if (hidden) {
-        captureHidden_.clear();
-        for (const auto& node : stageNodes_) captureHidden_.push_back({node, node->isVisible()});
-        for (SettingButton button : {SettingButton::Share, SettingButton::Sound, SettingButton::Music,
-                                     SettingButton::Menu, SettingButton::Gear, SettingButton::Prev,
-                                     SettingButton::Next}) {
-            tarnel::Node* item = getItem(button);
-            captureHidden_.push_back({item, item->isVisible()});
-        }
-        for (const HiddenNode& entry : captureHidden_) entry.node->setVisible(false);
-        return;
+    std::vector<tarnel::Node*> leaveOut;
+    for (const auto& node : stageNodes_) leaveOut.push_back(node.get());
+    for (SettingButton button : {SettingButton::Share, SettingButton::Sound, SettingButton::Music, SettingButton::Menu,
+                                 SettingButton::Gear, SettingButton::Prev, SettingButton::Next}) {
+        leaveOut.push_back(getItem(button));
     }
-    // Each node gets back the visibility it had, so one the stage had hidden stays hidden.
-    for (const HiddenNode& entry : captureHidden_) entry.node->setVisible(entry.wasVisible);
-    captureHidden_.clear();
+    return captureStageToFile(*stage, leaveOut, kSharedPicture);
 }

@@ -5,6 +5,7 @@
 #include "P3_MakeUp_View.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
+#include "p4_DressUp_View.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/scene/Label.h"
@@ -41,6 +42,7 @@ tarnel::Scene* stageScene(int runningView) {
     if (runningView == 2) return SpaView::scene();
     if (runningView == 3) return P2_MakeUp::scene();
     if (runningView == 4) return P3_MakeUp_View::scene();
+    if (runningView == 5) return p4_DressUp_View::scene();
     return PlaceholderStage::scene(runningView);
 }
 

@@ -11,6 +11,7 @@
 #include "P3_MakeUp_View.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
+#include "p4_DressUp_View.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/platform/UserDefault.h"
 #include "tarnel/scene/MenuItem.h"
@@ -192,6 +193,11 @@ TEST_F(LevelScreen, RoomTable) {
         if (c.stage == 4) {  // so is the styling stage
             EXPECT_NE(runningLayer<P3_MakeUp_View>(), nullptr);
             EXPECT_EQ(Running_View, 4);
+            continue;
+        }
+        if (c.stage == 5) {  // so is the dress-up
+            EXPECT_NE(runningLayer<p4_DressUp_View>(), nullptr);
+            EXPECT_EQ(Running_View, 5);
             continue;
         }
         auto* stage = runningLayer<PlaceholderStage>();

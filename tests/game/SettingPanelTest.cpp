@@ -16,6 +16,7 @@
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
+#include "p4_DressUp_View.h"
 #include "StageChain.h"
 #include "tarnel/render/ImageCodec.h"
 #include "tarnel/scene/Menu.h"
@@ -334,6 +335,11 @@ TEST_P(SettingChain, ArrowOpensTheNeighbourStageThroughAHalfSecondIris) {
         EXPECT_NE(dynamic_cast<P3_MakeUp_View*>(director().getRunningScene()->getChildren().front()), nullptr);
         EXPECT_EQ(Running_View, 4);
         EXPECT_NE(p3_setting, nullptr);
+        return;
+    }
+    if (c.to == 5) {  // so does the dress-up
+        EXPECT_NE(dynamic_cast<p4_DressUp_View*>(director().getRunningScene()->getChildren().front()), nullptr);
+        EXPECT_EQ(Running_View, 5);
         return;
     }
     ASSERT_NE(runningStage(), nullptr);

@@ -6,6 +6,7 @@
 #   ! TEXT      no event line at all starts with TEXT
 #   = N TEXT    exactly N event lines, anywhere, contain TEXT (one screen built, one call made)
 #   png FILE    the shot FILE (relative to WORK_DIR) is a PNG, unless the run drew without pixels
+#   picture FILE WxH rgba   FILE is a PNG of that size with an alpha channel (same exception)
 # A script whose first line is "# args: OPTIONS" runs with those options too.
 set -u
 binary=$1 script=$2 expect=$3 work=$4
@@ -41,6 +42,17 @@ while IFS= read -r want || [ -n "$want" ]; do
       echo "no renderer producing pixels here: $file not checked"
     elif [ "$(head -c 8 "$file" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
       echo "the shot $file is missing or not a PNG"; failed=1
+    fi
+  elif [[ $want == 'picture '* ]]; then
+    read -r _ file size kind <<<"$want"
+    if grep -q "null renderer" log.txt; then
+      echo "no renderer producing pixels here: $file not checked"
+    else
+      # IHDR: width and height big-endian from byte 16, the colour type at byte 25 (6 = RGBA).
+      read -r -a b <<<"$(od -An -tu1 -j16 -N10 "$file" 2>/dev/null)"
+      got="$(( (b[0] << 24) + (b[1] << 16) + (b[2] << 8) + b[3] ))x$(( (b[4] << 24) + (b[5] << 16) + (b[6] << 8) + b[7] ))"
+      [ "${b[9]:-}" = 6 ] && got="$got rgba" || got="$got colour-type-${b[9]:-none}"
+      if [ "$got" != "$size $kind" ]; then echo "the picture $file is $got, not $size $kind"; failed=1; fi
     fi
   else
     found=-1

@@ -22,6 +22,7 @@ const RecipeRegistry& recipes() {
         addTextRecipes(r);
         addMakeUpRecipes(r);
         addStylingRecipes(r);
+        addDressUpRecipes(r);
         return r;
     }();
     return registry;

@@ -44,5 +44,6 @@ void addParticleTextureRecipes(RecipeRegistry& registry);
 void addTextRecipes(RecipeRegistry& registry);
 void addMakeUpRecipes(RecipeRegistry& registry);
 void addStylingRecipes(RecipeRegistry& registry);
+void addDressUpRecipes(RecipeRegistry& registry);
 
 }  // namespace assetgen
