@@ -8,6 +8,7 @@
 #include "MenuScreenTest.h"
 #include "ParticleSetup.h"
 #include "P2_MakeUp.h"
+#include "HairSalon.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
 #include "tarnel/actions/Actions.h"
@@ -186,6 +187,11 @@ TEST_F(LevelScreen, RoomTable) {
         if (c.stage == 3) {  // so is the make-up application
             EXPECT_NE(runningLayer<P2_MakeUp>(), nullptr);
             EXPECT_EQ(Running_View, 3);
+            continue;
+        }
+        if (c.stage == 1) {  // so is the hair salon
+            EXPECT_NE(runningLayer<HairSalon>(), nullptr);
+            EXPECT_EQ(Running_View, 1);
             continue;
         }
         auto* stage = runningLayer<PlaceholderStage>();

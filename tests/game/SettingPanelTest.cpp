@@ -12,6 +12,7 @@
 #include "engine/PlatformTestSupport.h"
 #include "IrisTransition.h"
 #include "P2_MakeUp.h"
+#include "HairSalon.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
@@ -327,6 +328,12 @@ TEST_P(SettingChain, ArrowOpensTheNeighbourStageThroughAHalfSecondIris) {
     if (c.to == 3) {  // and the make-up application
         EXPECT_NE(dynamic_cast<P2_MakeUp*>(director().getRunningScene()->getChildren().front()), nullptr);
         EXPECT_EQ(Running_View, 3);
+        return;
+    }
+    if (c.to == 1) {  // and so is the hair salon
+        EXPECT_NE(dynamic_cast<HairSalon*>(director().getRunningScene()->getChildren().front()), nullptr);
+        EXPECT_EQ(Running_View, 1);
+        EXPECT_NE(hairSpaSetting, nullptr);
         return;
     }
     ASSERT_NE(runningStage(), nullptr);

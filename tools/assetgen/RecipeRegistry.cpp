@@ -21,6 +21,7 @@ const RecipeRegistry& recipes() {
         addParticleTextureRecipes(r);
         addTextRecipes(r);
         addMakeUpRecipes(r);
+        addSalonRecipes(r);
         return r;
     }();
     return registry;

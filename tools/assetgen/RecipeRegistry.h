@@ -43,5 +43,6 @@ void addBackgroundRecipes(RecipeRegistry& registry);
 void addParticleTextureRecipes(RecipeRegistry& registry);
 void addTextRecipes(RecipeRegistry& registry);
 void addMakeUpRecipes(RecipeRegistry& registry);
+void addSalonRecipes(RecipeRegistry& registry);
 
 }  // namespace assetgen
