@@ -243,11 +243,12 @@ TEST_F(HairModelTest, TheRazorShavesStubsInItsWideBoxOnly) {
     const int far = addHanging({180, 250});
     for (int i : {near, far}) model.edit(i).scaleX = model.edit(i).scaleY = model.stubScale();
     std::vector<Piece> pieces;
-    const Vec2 p{110, 250};
+    const Vec2 p{127, 250};   // the stub stands near the edge of the wide box
     model.razor(p, tarnel::Rect(p.x - 30, p.y - 30, 60, 60), pieces);
     EXPECT_FALSE(model.strand(near).visible);
     EXPECT_TRUE(model.strand(far).visible);
-    EXPECT_EQ(pieces.size(), 1u);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FLOAT_EQ(pieces[0].scaleY, model.stubScale()) << "the stub itself falls, not a piece of negative length";
 }
 
 TEST_F(HairModelTest, BlowTurnsAliveStrandsAwayAndOrdersFrontStrandsByNearness) {
