@@ -40,6 +40,7 @@ TEST_F(HairSalonFrame, CreationSetsTheStageUp) {
     EXPECT_EQ(salon->getBubbleTag(), HairSalon::kFirstBubbleTag);
     EXPECT_EQ(salon->getDropTag(), HairSalon::kFirstDropTag);
     EXPECT_FALSE(salon->isKeypadEnabled()) << "Back waits 2 s";
+    EXPECT_TRUE(hostCallsTo("sendScreen").empty()) << "the salon reports no screen name";
 
     // 164 front strands over the body, 48 behind it, hanging as the default hair says.
     const auto& table = salon_layout::defaultHair();
