@@ -106,7 +106,7 @@ void HairSalon::SetDefaultHait() {
     }
     syncStrands();
     // The picture of each strand's style, frame 1, even where the style did not change.
-    for (int i = 0; i < model_.size(); ++i) strands_[static_cast<size_t>(i)]->setTexture(salon_hair::picture(model_.strand(i).style, 1));
+    for (int i = 0; i < model_.size(); ++i) atlas_.show(strands_[static_cast<size_t>(i)], model_.strand(i).style, 1);
 }
 
 void HairSalon::SetPreviousRotation() { model_.setPreviousRotation(); }
@@ -123,21 +123,45 @@ void HairSalon::syncStrands() {
         // A new style shows its first frame; a flutter frame of the same style stays.
         if (sprite->getTag() != static_cast<int>(st.style)) {
             sprite->setTag(static_cast<int>(st.style));
-            sprite->setTexture(salon_hair::picture(st.style, 1));
+            atlas_.show(sprite, st.style, 1);
         }
     }
     model_.clearChanged();
 }
 
 void HairSalon::startFlutter() {
+    // Each alive strand swaps between its style's two frames, each with its own frame time.
     for (int i = 0; i < model_.size(); ++i) {
+        const auto k = static_cast<size_t>(i);
+        flutterPeriod_[k] = 0;
         if (!model_.alive(i)) continue;
-        const salon_hair::Style style = model_.strand(i).style;
         const float u = static_cast<float>(tarnel::Random::instance().next()) / 4294967295.0f;
-        auto* animation = tarnel::Animation::createWithFiles({salon_hair::picture(style, 1), salon_hair::picture(style, 2)},
-                                                             0.05f + 0.15f * u);
-        strands_[static_cast<size_t>(i)]->runAction(tarnel::RepeatForever::create(tarnel::Animate::create(animation)));
+        flutterPeriod_[k] = 0.05f + 0.15f * u;
+        flutterClock_[k] = 0;
+        flutterFrame_[k] = 1;
+        atlas_.show(strands_[k], model_.strand(i).style, 1);
     }
+    fluttering_ = true;
+    schedule(&HairSalon::flutterStep);
+}
+
+void HairSalon::flutterStep(float dt) {
+    for (size_t k = 0; k < strands_.size(); ++k) {
+        if (flutterPeriod_[k] <= 0) continue;
+        flutterClock_[k] += dt;
+        const auto frame = static_cast<uint8_t>(static_cast<int>(flutterClock_[k] / flutterPeriod_[k]) % 2 + 1);
+        if (frame == flutterFrame_[k]) continue;
+        flutterFrame_[k] = frame;
+        atlas_.show(strands_[k], model_.strand(static_cast<int>(k)).style, frame);
+    }
+}
+
+void HairSalon::stopFlutter() {
+    // Each strand keeps the frame it shows.
+    if (!fluttering_) return;
+    fluttering_ = false;
+    flutterPeriod_.fill(0);
+    unschedule(&HairSalon::flutterStep);
 }
 
 // --- Touch flow -------------------------------------------------------------------------------
@@ -253,6 +277,7 @@ void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
     const Vec2 p = convertToNodeSpace(touches.front()->getLocation());
     // The dryer's flutter ends; each strand keeps the frame it shows.
     for (tarnel::Sprite* strand : strands_) strand->stopAllActions();
+    stopFlutter();
     if (tryNextPage(p) || tryPrevPage(p) || tryIcons(p) || tryBottles(p)) return;
     release();
 }
@@ -262,6 +287,7 @@ void HairSalon::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) {
     if (touches.empty() || leaving()) return;
     touchDown_ = false;
     for (tarnel::Sprite* strand : strands_) strand->stopAllActions();
+    stopFlutter();
     release();
 }
 
@@ -358,6 +384,7 @@ void HairSalon::leave() {
     // Asking for a scene change: no more timers of the salon's own, no sound, no input.
     leaving_ = true;
     tarnel::audio()->stopAllEffects();
+    stopFlutter();
     unscheduleAllCallbacks();
     setKeypadEnabled(false);
     setTouchEnabled(false);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "HairModel.h"
+#include "HairSalonAtlas.h"
 #include "HairSalonLayout.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/scene/Layer.h"
@@ -89,11 +90,18 @@ public:
     void TrimmerMethod(tarnel::Vec2 p);
     void RazorMethod(tarnel::Vec2 p);
     void ParticleGenerator(const salon_hair::Piece& piece, tarnel::Vec2 p);
+    // One frame of the dryer's flutter: each fluttering strand shows the frame its own clock is at.
+    void flutterStep(float dt);
+
+    // Copies the strands changed outside a move (modelForTests()) onto their sprites.
+    void refreshStrands() { syncStrands(); }
 
     // --- Read-only views for tests and benchmarks
     const salon_hair::HairModel& model() const { return model_; }
     salon_hair::HairModel& modelForTests() { return model_; }
     tarnel::Sprite* getStrand(int i) const { return strands_[static_cast<size_t>(i)]; }
+    const HairSalonAtlas& atlas() const { return atlas_; }
+    bool isFluttering(int i) const { return fluttering_ && flutterPeriod_[static_cast<size_t>(i)] > 0; }
     int getPage() const { return tool_page; }
     // 1..13 (salon_layout::tool), 0 for none.
     int getSelectedTool() const;
@@ -156,6 +164,7 @@ private:
     void parkTools();
     void hideHintHand();
     void startFlutter();
+    void stopFlutter();
     // Copies the model's changed strands onto their sprites.
     void syncStrands();
     bool leaving() const;
@@ -185,6 +194,11 @@ private:
     unsigned toolSoundId_ = 0;
 
     salon_hair::HairModel model_;
+    HairSalonAtlas atlas_;
+    bool fluttering_ = false;
+    std::array<float, salon_hair::kStrandCount> flutterPeriod_{};   // 0: not fluttering
+    std::array<float, salon_hair::kStrandCount> flutterClock_{};
+    std::array<uint8_t, salon_hair::kStrandCount> flutterFrame_{};
     std::vector<salon_hair::Piece> pieces_;   // reused between moves
 
     // --- Nodes (children of this layer, owned by the tree)

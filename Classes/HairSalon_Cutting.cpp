@@ -41,7 +41,9 @@ void HairSalon::RazorMethod(Vec2 p) {
 
 void HairSalon::ParticleGenerator(const salon_hair::Piece& piece, Vec2 p) {
     tarnel::Sprite* strand = strands_[static_cast<size_t>(piece.strand)];
-    auto* fall = tarnel::Sprite::createWithTexture(strand->getTexture());
+    // The strand's picture as it shows now (its style and flutter frame).
+    auto* fall = strand->getTexture() ? tarnel::Sprite::createWithTexture(strand->getTexture(), strand->getTextureRect())
+                                      : tarnel::Sprite::create();
     fall->setPosition(p);
     fall->setScale(piece.scaleX, piece.scaleY);
     fall->setColor(piece.colour);

@@ -141,11 +141,13 @@ void HairSalon::buildStrands() {
     const float ry = design::ry();
     const auto& front = salon_layout::frontAnchors();
     const auto& back = salon_layout::backAnchors();
+    atlas_.build();
     for (int i = 0; i < salon_hair::kStrandCount; ++i) {
         const bool isBack = i >= salon_hair::kFrontCount;
         const Vec2 root = isBack ? back[static_cast<size_t>(i - salon_hair::kFrontCount)]
                                  : Vec2(front[static_cast<size_t>(i)].x * rx, front[static_cast<size_t>(i)].y * ry);
-        tarnel::Sprite* strand = tarnel::Sprite::create(salon_hair::picture(salon_hair::Style::Straight, 1));
+        tarnel::Sprite* strand = tarnel::Sprite::create();
+        atlas_.show(strand, salon_hair::Style::Straight, 1);
         strand->setAnchorPoint(salon_hair::kStrandAnchor);
         strand->setPosition(root);
         strand->setScale(rx, ry);

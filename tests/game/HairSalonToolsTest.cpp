@@ -174,25 +174,30 @@ TEST_F(HairSalonTools, ACurledStrandFluttersBetweenItsCurlPicturesWhileTheDryerI
     bool first = false, second = false;
     for (int frame = 0; frame < 40; ++frame) {
         stepFrames(1);
-        first = first || shows(salon->getStrand(kLock), "Curl_Hair_1.png");
-        second = second || shows(salon->getStrand(kLock), "Curl_Hair_2.png");
+        const int shown = salon->atlas().frameShown(salon->getStrand(kLock), salon_hair::Style::Curly);
+        ASSERT_NE(shown, 0) << "a curl flutters between curl pictures only";
+        first = first || shown == 1;
+        second = second || shown == 2;
     }
     EXPECT_TRUE(first && second);
-    EXPECT_EQ(salon->getStrand(kLock + 1)->getNumberOfRunningActions(), 0u) << "stubs do not flutter";
-    EXPECT_GT(salon->getStrand(0)->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(salon->isFluttering(kLock + 1)) << "stubs do not flutter";
+    EXPECT_TRUE(salon->isFluttering(0));
     release();
-    for (int i = 0; i < salon_hair::kStrandCount; ++i) ASSERT_EQ(salon->getStrand(i)->getNumberOfRunningActions(), 0u) << i;
+    const int kept = salon->atlas().frameShown(salon->getStrand(kLock), salon_hair::Style::Curly);
+    stepFrames(20);
+    EXPECT_EQ(salon->atlas().frameShown(salon->getStrand(kLock), salon_hair::Style::Curly), kept) << "the frame it shows stays";
+    for (int i = 0; i < salon_hair::kStrandCount; ++i) ASSERT_FALSE(salon->isFluttering(i)) << i;
 }
 
 TEST_F(HairSalonTools, AToolChosenWhileTheHairFluttersStopsItAtTheEndOfThatTouch) {
     choose(tool::kDryer);
     down(iconHome(tool::kComb));
     stepFrames(5);
-    EXPECT_GT(salon->getStrand(0)->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(salon->isFluttering(0));
     up(iconHome(tool::kComb));
     stepFrames(1);
     EXPECT_EQ(salon->getSelectedTool(), tool::kComb);
-    EXPECT_EQ(salon->getStrand(0)->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(salon->isFluttering(0));
 }
 
 // --- Washing ----------------------------------------------------------------------------------
