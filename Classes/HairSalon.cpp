@@ -229,7 +229,7 @@ void HairSalon::runTool(Vec2 p) {
         case tool::kHairOil: HairOilMethod(p); break;
         case tool::kComb: CombMethod(p); break;
         case tool::kDryer:
-            dryerParticles_->setPosition(p);
+            emitAt(dryerParticles_, p);
             dryerParticles_->setRotation(strands_[1]->getRotation());
             BlowerMethod(p);
             break;
@@ -303,10 +303,17 @@ void HairSalon::release() {
 }
 
 void HairSalon::parkTools() {
-    for (tarnel::Node* node : std::initializer_list<tarnel::Node*>{shampooHand_, towel_, showerHead_, showerParticles_,
-                                                                   dryerParticles_, oilParticles_}) {
-        node->setPosition(kParked);
+    for (tarnel::Node* node : std::initializer_list<tarnel::Node*>{shampooHand_, towel_, showerHead_}) node->setPosition(kParked);
+    // Parked systems stop emitting: nothing of them is seen, so nothing of them is simulated or drawn.
+    for (tarnel::ParticleSystem* system : {showerParticles_, dryerParticles_, oilParticles_}) {
+        system->setPosition(kParked);
+        system->stopSystem();
     }
+}
+
+void HairSalon::emitAt(tarnel::ParticleSystem* system, Vec2 p) {
+    system->setPosition(p);
+    if (!system->isActive()) system->resetSystem();
 }
 
 // --- Reset, hints, leaving --------------------------------------------------------------------

@@ -162,6 +162,8 @@ private:
     void startToolSound();
     void release();
     void parkTools();
+    // Moves a tool's particles to `p`, emitting again if they were parked.
+    static void emitAt(tarnel::ParticleSystem* system, tarnel::Vec2 p);
     void hideHintHand();
     void startFlutter();
     void stopFlutter();

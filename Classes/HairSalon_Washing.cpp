@@ -55,7 +55,7 @@ void HairSalon::Shower_Method(Vec2 p) {
     showerHead_->setPosition(p);
     probe_->setPosition(Vec2(p.x - 120 * ry, p.y + 11 * ry));
     probe_->setScale(2 * design::s());
-    showerParticles_->setPosition(Vec2(p.x - 140 * ry, p.y + 105 * ry));
+    emitAt(showerParticles_, Vec2(p.x - 140 * ry, p.y + 105 * ry));
     const tarnel::Rect probe = probe_->boundingBox();
     // Bubbles are in the batch in the order of their tags: the first one met goes.
     removeMeeting(bubbles_, probe, 1);
@@ -88,7 +88,7 @@ void HairSalon::Towel_Method(Vec2 p) {
 }
 
 void HairSalon::HairOilMethod(Vec2 p) {
-    oilParticles_->setPosition(p);
+    emitAt(oilParticles_, p);
     probe_->setPosition(p);
     model_.oil(p, probe_->boundingBox());
 }
