@@ -84,6 +84,10 @@ bool HairSalon::init() {
     schedule(&HairSalon::ShowHint, kHintSeconds);
     ShowHint();
     SetDefaultHait();
+    // The default hair is the hair the first comb or towel stroke starts from; without this the
+    // first strand it touches would turn by the whole drag angle (a strand combed down would
+    // stand straight up).
+    SetPreviousRotation();
     return true;
 }
 

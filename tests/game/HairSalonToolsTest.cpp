@@ -137,6 +137,24 @@ TEST_F(HairSalonTools, CombingSetsTheStrandsUnderTheFingerToTheDragAngle) {
     }
 }
 
+TEST_F(HairSalonTools, TheFirstStrokeAfterEntryLaysEveryStrandItTouchesAtTheDragAngle) {
+    for (int t : {tool::kTowel, tool::kComb}) {
+        SCOPED_TRACE(t);
+        choose(t);
+        const Vec2 p = modelPoint(kLock, 0.5f);
+        std::vector<int> under;
+        for (int i = 0; i < salon->model().size(); ++i) {
+            if (salon->model().alive(i) && salon->model().underFinger(i, p)) under.push_back(i);
+        }
+        ASSERT_FALSE(under.empty());
+        drag({p + Vec2(0, 15), p});
+        for (int i : under) EXPECT_FLOAT_EQ(strand(i).rotation, 180) << i << ": combed down, not turned up";
+        // Back as it was for the other tool.
+        for (int i : under) salon->modelForTests().edit(i).rotation = salon_layout::defaultHair()[static_cast<size_t>(i)].rotation;
+        salon->modelForTests().setPreviousRotation();
+    }
+}
+
 TEST_F(HairSalonTools, TheDryerBlowsHairAwayAndBringsTheNearestStrandsToTheFront) {
     choose(tool::kDryer);
     const Vec2 above = design::point(514, 760);
