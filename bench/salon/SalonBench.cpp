@@ -46,6 +46,7 @@ std::map<int, std::vector<double>> g_moveMs;   // by tool
 std::vector<double> g_frameMs;
 std::vector<double> g_frameCpuMs;   // the game thread's own share (the rest is the rasteriser)
 int g_frameDrawCalls = 0;
+double g_frameScreens = 0;   // pixels shaded in the frame, in whole windows
 
 const char* toolName(int t) {
     static const char* const names[] = {"", "shampoo", "towel", "shower", "hair oil", "comb", "dryer", "scissors",
@@ -201,6 +202,7 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
         g_frameCpuMs.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
     g_frameDrawCalls = stage.renderer->drawCallsLastFrame();
+    g_frameScreens = stage.renderer->pixelsLastFrame() / (1280.0 * 720.0);
     state.counters["draw_calls"] = g_frameDrawCalls;
     state.counters["bubbles"] = static_cast<double>(bubbles->getChildrenCount());
     send(&tarnel::Director::handleTouchesEnd, design::point(500, 760));
@@ -236,8 +238,8 @@ int main(int argc, char** argv) {
     if (!g_frameMs.empty()) {
         const double m = median(g_frameMs);
         std::printf("salon frame (212 strands fluttering + 500 bubbles, 1280x720): median %.3f ms = %.1f %% of 16.7 ms "
-                    "(goal <= 25 %%), %d draw calls, %.3f ms of it CPU time of the process\n",
-                    m, 100 * m / kFrameMs, g_frameDrawCalls, median(g_frameCpuMs));
+                    "(goal <= 25 %%), %d draw calls, %.1f windows of pixels shaded, %.3f ms CPU time of the process\n",
+                    m, 100 * m / kFrameMs, g_frameDrawCalls, g_frameScreens, median(g_frameCpuMs));
     }
     return 0;
 }
