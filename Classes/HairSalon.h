@@ -10,7 +10,7 @@
 // into rule calls and copies what changed onto the sprites. Split by tool family:
 // HairSalon.cpp (scene frame, touches, hints), HairSalon_Panel.cpp (pages, icons, bottles),
 // HairSalon_Washing.cpp, HairSalon_Styling.cpp, HairSalon_Cutting.cpp; design data in
-// HairSalonLayout.h.
+// HairSalonLayout.h; the strands' shared picture in HairSalonAtlas.h.
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "IrisTransition.h"
 #include "SettingPanel.h"
 #include "tarnel/core/Scheduler.h"
+#include "tarnel/render/TextureCache.h"
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/SpriteBatchNode.h"
 
@@ -80,6 +81,24 @@ TEST_F(HairSalonFrame, TheDefaultHairHangsDownInLocksOnBothSides) {
     // Ordered along the hairline: neighbours on the outer row are close.
     const auto& front = salon_layout::frontAnchors();
     for (int i = 1; i < 56; ++i) EXPECT_LT(front[static_cast<size_t>(i)].distance(front[static_cast<size_t>(i - 1)]), 20) << i;
+}
+
+TEST_F(HairSalonFrame, AllStrandsShareOnePictureAndABrokenStrandPictureFallsBackToEachFile) {
+    ASSERT_TRUE(salon->atlas().ready());
+    for (int i = 0; i < salon_hair::kStrandCount; ++i) ASSERT_EQ(salon->getStrand(i)->getTexture(), salon->atlas().texture());
+    EXPECT_EQ(salon->getStrand(0)->getContentSize(), salon->model().pictureSize());
+
+    addResource("Curl_Hair_2.png", "not a picture");
+    tarnel::TextureCache::instance().removeAllTextures();
+    director().replaceScene(HairSalon::scene());
+    stepFrames(1);
+    salon = dynamic_cast<HairSalon*>(director().getRunningScene()->getChildren().front());
+    ASSERT_NE(salon, nullptr);
+    EXPECT_FALSE(salon->atlas().ready());
+    EXPECT_TRUE(hasLogContaining("Curl_Hair_2.png"));
+    EXPECT_TRUE(hasLogContaining("each strand draws its own picture"));
+    EXPECT_EQ(salon->getStrand(0)->getTexture(), tarnel::TextureCache::instance().textureForKey("Straight_Hair_1.png"));
+    EXPECT_EQ(salon->atlas().frameShown(salon->getStrand(0), salon_hair::Style::Straight), 1);
 }
 
 // --- The throttle -----------------------------------------------------------------------------
