@@ -2,6 +2,7 @@
 // and leaves stubs and hidden strands alone (or, for the oil, brings them back); comb angles,
 // the dryer's order and flutter, cut lengths and falling pieces, bubbles, drops and colours.
 #include "HairSalonTestSupport.h"
+#include "SettingPanel.h"
 #include <set>
 
 #include "tarnel/render/TextureCache.h"
@@ -257,6 +258,38 @@ TEST_F(HairSalonTools, TheShowerTurnsAtMostOneFrontAndOneBackStrandAMoveAndWetsA
     const int drops = salon->getDropTag() - HairSalon::kFirstDropTag;
     EXPECT_GT(drops, turnedTotal / 6);
     EXPECT_LT(drops, turnedTotal * 2 / 3);
+}
+
+TEST_F(HairSalonTools, TheShowerRinsesTheOldestBubbleUnderItOneAMove) {
+    // Two bubbles side by side on the hair, then the shower's probe over both.
+    const Vec2 p = modelPoint(kLock, 0.5f);
+    drag({p + Vec2(0, 15), p, p + Vec2(0, -12)});
+    ASSERT_EQ(salon->getBubbleBatch()->getChildrenCount(), 2u);
+    tap(iconHome(tool::kShower));
+    // The probe stands 120 ry left of and 11 ry above the finger.
+    const Vec2 finger = p + Vec2(120 * design::ry(), -11 * design::ry() - 6);
+    drag({finger + Vec2(0, 15), finger}, false);
+    ASSERT_EQ(salon->getBubbleBatch()->getChildrenCount(), 1u);
+    EXPECT_EQ(salon->getBubbleBatch()->getChildren().front()->getTag(), HairSalon::kFirstBubbleTag + 1) << "the first tag goes first";
+    moveTo(finger + Vec2(0, 12));
+    moveTo(finger);
+    EXPECT_EQ(salon->getBubbleBatch()->getChildrenCount(), 0u);
+    release();
+}
+
+TEST_F(HairSalonTools, AFingerTakenAwayBySystemIsAReleaseNeverATap) {
+    choose(tool::kComb);
+    const Vec2 p = modelPoint(kLock, 0.5f);
+    drag({p + Vec2(0, 15), p}, false);
+    ASSERT_TRUE(salon->isWorking());
+    send(&tarnel::Director::handleTouchesCancel, iconHome(tool::kComb));
+    stepFrames(1);
+    EXPECT_FALSE(salon->isWorking());
+    EXPECT_TRUE(salon->isSoundPending());
+    EXPECT_TRUE(hairSpaSetting->getItem(SettingButton::Gear)->isVisible());
+    // A move that arrives without a touch-down does nothing.
+    moveTo(p + Vec2(0, 30));
+    EXPECT_FALSE(salon->isWorking());
 }
 
 TEST_F(HairSalonTools, ThePageChangeAndTheTowelClearBubblesAndDrops) {
