@@ -309,6 +309,40 @@ TEST_F(HairSalonFrame, TenMinutesOfHintsLeaveNoMoreSparklesThanOne) {
     EXPECT_LE(salon->getChildrenCount(), childrenAtStart + static_cast<size_t>(mostInOneCycle));
 }
 
+TEST_F(HairSalonFrame, AChildPlayingAnywhereKeepsThePanelAndTheHairConsistent) {
+    // Taps and drags all over the window and a little past it, on the panel and the hair alike.
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const auto anywhere = [&] { return Vec2(static_cast<float>(next(608)) - 20, static_cast<float>(next(360)) - 20); };
+    for (int gesture = 0; gesture < 160; ++gesture) {
+        if (next(3) == 0) {
+            tap(anywhere());
+        } else {
+            std::vector<Vec2> path{anywhere()};
+            for (uint32_t k = next(8); k > 0; --k) path.push_back(path.back() + Vec2(static_cast<float>(next(41)) - 20, static_cast<float>(next(41)) - 20));
+            drag(path);
+        }
+        int chosen = 0;
+        for (int t = 1; t <= 13; ++t) chosen += salon->getSelectedTool() == t ? 1 : 0;
+        ASSERT_EQ(chosen, 1) << "one tool at a time, gesture " << gesture;
+        ASSERT_GE(salon->getPage(), 1);
+        ASSERT_LE(salon->getPage(), 6);
+        ASSERT_FALSE(salon->isWorking()) << "every gesture ended";
+        ASSERT_LE(salon->getBubbleBatch()->getChildrenCount(), static_cast<size_t>(HairSalon::kBatchCapacity));
+    }
+    for (int i = 0; i < salon_hair::kStrandCount; ++i) {
+        const salon_hair::Strand& st = strand(i);
+        const tarnel::Sprite* sprite = salon->getStrand(i);
+        ASSERT_EQ(sprite->getRotation(), st.rotation) << i;
+        ASSERT_EQ(sprite->getScaleY(), st.scaleY) << i;
+        ASSERT_EQ(sprite->isVisible(), st.visible) << i;
+        ASSERT_EQ(sprite->getColor(), st.colour) << i;
+    }
+}
+
 // --- Back and leaving -------------------------------------------------------------------------
 
 TEST_F(HairSalonFrame, BackWorksAfterTwoSecondsAndEndsAllInput) {
