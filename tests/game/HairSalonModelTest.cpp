@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HairModel.h"
+#include "tarnel/base/Ref.h"
 #include "tarnel/scene/Sprite.h"
 
 namespace {
@@ -54,8 +55,7 @@ TEST_F(HairModelTest, FingerAndBoxAgreeWithTheSpriteForManyPoses) {
     };
     const Pose poses[] = {{0, 1, 1}, {180, kScales.rx, kScales.ry}, {195.27f, kScales.rx, 0.4f},
                           {-146.18f, 0.3f, 0.9f}, {90, 0.02f, 0.02f}, {271.5f, 1.3f, 0.2f}};
-    tarnel::Sprite* sprite = tarnel::Sprite::create();
-    sprite->retain();
+    tarnel::Sprite* sprite = tarnel::Sprite::create();   // autoreleased: the pool goes at the end
     sprite->setContentSize(kPicture);
     sprite->setAnchorPoint(salon_hair::kStrandAnchor);
     const int i = model.addStrand(Vec2(200, 150), false, 2);
@@ -78,7 +78,7 @@ TEST_F(HairModelTest, FingerAndBoxAgreeWithTheSpriteForManyPoses) {
             }
         }
     }
-    sprite->release();
+    tarnel::AutoreleasePool::instance().clear();
 }
 
 TEST_F(HairModelTest, StubsAndHiddenStrandsAreNotAlive) {
