@@ -10,6 +10,23 @@
 
 using salon_hair::Style;
 
+namespace {
+
+// The last atlas made, with the pictures it was made from: a salon opened again over the same
+// pictures takes it as it is, instead of decoding the six files again (their pixels are dropped
+// once they are on the GPU).
+struct LastAtlas {
+    tarnel::RefPtr<tarnel::Texture2D> texture;
+    std::array<uint64_t, 6> versions{};
+    std::array<tarnel::Rect, 6> rects{};
+};
+LastAtlas& lastAtlas() {
+    static LastAtlas last;
+    return last;
+}
+
+}  // namespace
+
 int HairSalonAtlas::slot(Style style, int frame) {
     return (static_cast<int>(style) - 1) * 2 + (frame == 2 ? 1 : 0);
 }
@@ -21,6 +38,14 @@ bool HairSalonAtlas::build() {
         for (int frame = 1; frame <= 2; ++frame) {
             pictures[static_cast<size_t>(slot(style, frame))] = tarnel::TextureCache::instance().addImage(salon_hair::picture(style, frame));
         }
+    }
+    std::array<uint64_t, 6> versions{};
+    for (size_t k = 0; k < pictures.size(); ++k) versions[k] = pictures[k] ? pictures[k]->contentVersion : 0;
+    LastAtlas& last = lastAtlas();
+    if (last.texture && last.versions == versions) {
+        texture_ = last.texture;
+        rects_ = last.rects;
+        return true;
     }
     const tarnel::Image* first = pictures[0] ? pictures[0]->pixels() : nullptr;
     if (!first) return false;  // the cache has named the file
@@ -41,6 +66,7 @@ bool HairSalonAtlas::build() {
         rects_[k] = tarnel::Rect(static_cast<float>(x0), 0, static_cast<float>(w), static_cast<float>(h));
     }
     texture_ = tarnel::Texture2D::createWithImage(std::move(atlas));
+    if (texture_) last = {texture_, versions, rects_};
     return texture_ != nullptr;
 }
 

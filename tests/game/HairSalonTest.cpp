@@ -87,6 +87,19 @@ TEST_F(HairSalonFrame, AllStrandsShareOnePictureAndABrokenStrandPictureFallsBack
     ASSERT_TRUE(salon->atlas().ready());
     for (int i = 0; i < salon_hair::kStrandCount; ++i) ASSERT_EQ(salon->getStrand(i)->getTexture(), salon->atlas().texture());
     EXPECT_EQ(salon->getStrand(0)->getContentSize(), salon->model().pictureSize());
+    // Opened again over the same pictures, even with their pixels dropped after upload: no decoding.
+    for (const char* name : {"Straight_Hair_1.png", "Straight_Hair_2.png", "Curl_Hair_1.png", "Curl_Hair_2.png",
+                             "Soft_Curl_Hair_1.png", "Soft_Curl_Hair_2.png"}) {
+        tarnel::TextureCache::instance().textureForKey(name)->dropPixelsIfReloadable();
+    }
+    const size_t decoded = tarnel::TextureCache::instance().decodeCount();
+    tarnel::Texture2D* atlas = salon->atlas().texture();
+    director().replaceScene(HairSalon::scene());
+    stepFrames(1);
+    salon = dynamic_cast<HairSalon*>(director().getRunningScene()->getChildren().front());
+    ASSERT_NE(salon, nullptr);
+    EXPECT_EQ(tarnel::TextureCache::instance().decodeCount(), decoded);
+    EXPECT_EQ(salon->atlas().texture(), atlas);
 
     addResource("Curl_Hair_2.png", "not a picture");
     tarnel::TextureCache::instance().removeAllTextures();
