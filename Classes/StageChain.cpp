@@ -1,5 +1,6 @@
 #include "StageChain.h"
 
+#include "HairSalon.h"
 #include "Level_Screen.h"
 #include "P2_MakeUp.h"
 #include "P3_MakeUp_View.h"
@@ -39,6 +40,7 @@ tarnel::Scene* stageScene(int runningView) {
         return nullptr;
     }
     // Each stage's own scene takes the place of its placeholder as the stage is built.
+    if (runningView == 1) return HairSalon::scene();
     if (runningView == 2) return SpaView::scene();
     if (runningView == 3) return P2_MakeUp::scene();
     if (runningView == 4) return P3_MakeUp_View::scene();

@@ -9,6 +9,7 @@
 #include "ParticleSetup.h"
 #include "P2_MakeUp.h"
 #include "P3_MakeUp_View.h"
+#include "HairSalon.h"
 #include "PlaceholderStage.h"
 #include "SpaView.h"
 #include "p4_DressUp_View.h"
@@ -198,6 +199,11 @@ TEST_F(LevelScreen, RoomTable) {
         if (c.stage == 5) {  // so is the dress-up
             EXPECT_NE(runningLayer<p4_DressUp_View>(), nullptr);
             EXPECT_EQ(Running_View, 5);
+            continue;
+        }
+        if (c.stage == 1) {  // so is the hair salon
+            EXPECT_NE(runningLayer<HairSalon>(), nullptr);
+            EXPECT_EQ(Running_View, 1);
             continue;
         }
         auto* stage = runningLayer<PlaceholderStage>();

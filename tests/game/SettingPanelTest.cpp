@@ -13,6 +13,7 @@
 #include "IrisTransition.h"
 #include "P2_MakeUp.h"
 #include "P3_MakeUp_View.h"
+#include "HairSalon.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
@@ -340,6 +341,12 @@ TEST_P(SettingChain, ArrowOpensTheNeighbourStageThroughAHalfSecondIris) {
     if (c.to == 5) {  // so does the dress-up
         EXPECT_NE(dynamic_cast<p4_DressUp_View*>(director().getRunningScene()->getChildren().front()), nullptr);
         EXPECT_EQ(Running_View, 5);
+        return;
+    }
+    if (c.to == 1) {  // and so is the hair salon
+        EXPECT_NE(dynamic_cast<HairSalon*>(director().getRunningScene()->getChildren().front()), nullptr);
+        EXPECT_EQ(Running_View, 1);
+        EXPECT_NE(hairSpaSetting, nullptr);
         return;
     }
     ASSERT_NE(runningStage(), nullptr);

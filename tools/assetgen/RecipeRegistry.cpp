@@ -23,6 +23,7 @@ const RecipeRegistry& recipes() {
         addMakeUpRecipes(r);
         addStylingRecipes(r);
         addDressUpRecipes(r);
+        addSalonRecipes(r);
         return r;
     }();
     return registry;

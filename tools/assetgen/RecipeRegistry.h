@@ -45,5 +45,6 @@ void addTextRecipes(RecipeRegistry& registry);
 void addMakeUpRecipes(RecipeRegistry& registry);
 void addStylingRecipes(RecipeRegistry& registry);
 void addDressUpRecipes(RecipeRegistry& registry);
+void addSalonRecipes(RecipeRegistry& registry);
 
 }  // namespace assetgen
