@@ -4,7 +4,14 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  console.error('web tests: puppeteer-core is missing; run "npm ci" in tests/web');
+  process.exit(1);
+}
 
 // python3 -m http.server on a free port of 127.0.0.1; resolves to {url, stop}.
 export function serve(folder) {
