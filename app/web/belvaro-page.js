@@ -60,6 +60,13 @@
     onAbort: function (what) { showProblem('The game stopped: ' + what); }
   };
 
+  // Offline play once loaded: the service worker caches this build.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.log('web: no offline copy (' + error + ')');
+    });
+  }
+
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('webglcontextlost', function (event) {
     event.preventDefault();

@@ -1,7 +1,8 @@
 // The browser build in headless chromium, played with real touch events: the flow of
 // spa-flow.txt (title screen, play, the building, the spa, a mask stroke, Escape as Back) must
 // print the scenes and sounds belvaro-headless prints for the same script, with screenshots;
-// then a language picked in the title's popup must survive a reload.
+// then a language picked in the title's popup must survive a reload, and a reload with the
+// server gone must still start the game.
 //   node flow.test.mjs BUILD_WEB_DIR BELVARO_HEADLESS OUT_DIR
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -165,6 +166,14 @@ try {
   await picker.open(`${server.url}?events`);
   const handedOver = await picker.waitForEvent(/call_multilang/);
   check(handedOver !== null && handedOver.endsWith('"6"'), `after a reload the pick is handed over: ${handedOver}`);
+
+  // --- With the server gone, a reload still starts the game from the service worker's copy
+  const cached = await picker.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  check(cached, 'the service worker is active');
+  await picker.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: stepTimeoutMs });
+  server.stop();
+  await picker.open(`${server.url}?events`);
+  check(await picker.waitForEvent(/^scene MainScreen$/) !== null, 'with the network off the game still starts');
 } finally {
   await close();
   server.stop();
