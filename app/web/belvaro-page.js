@@ -68,9 +68,7 @@
   }
 
   var canvas = document.getElementById('canvas');
-  canvas.addEventListener('webglcontextlost', function (event) {
-    event.preventDefault();
-    showProblem('The graphics context was lost; reload the page.');
-  });
+  // The game gives the GL context back its pictures when the browser restores it.
+  canvas.addEventListener('webglcontextlost', function (event) { event.preventDefault(); });
   if (!window.WebGLRenderingContext) showProblem('This browser has no WebGL.');
 })();

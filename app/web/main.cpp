@@ -88,6 +88,8 @@ void cancelAllTouches() {
 void enterBackground() {
     if (player->background) return;
     cancelAllTouches();  // fingers held while the page goes away never come up
+    // A hidden page is where browsers drop GL contexts: keep what the render targets hold.
+    if (player->renderer) player->renderer->snapshotTargets();
     player->background = true;
     player->app->applicationDidEnterBackground();
 }
@@ -172,6 +174,20 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// The browser took the GL context (it may give it back): every GL name is forgotten now, and
+// everything is uploaded again once it is restored.
+EM_BOOL onContextLost(int, const void*, void*) {
+    tarnel::log("web: the WebGL context was lost");
+    if (player->renderer) player->renderer->contextLost();
+    return EM_TRUE;  // asks the browser to restore it
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    tarnel::log("web: the WebGL context is back");
+    if (player->renderer) player->renderer->contextRecreated();
+    return EM_TRUE;
+}
+
 // Settings reach IndexedDB once their file has changed (the file is always written whole).
 void persistSettingsIfChanged() {
     std::error_code error;
@@ -183,6 +199,7 @@ void persistSettingsIfChanged() {
 }
 
 void frame() {
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) return;
     const double now = emscripten_get_now();
     double dt = std::clamp((now - player->lastFrameMs) / 1000.0, 0.0, kMaxFrameSeconds);
     if (player->restartClock) dt = tarnel::Director::instance().getAnimationInterval();
@@ -270,6 +287,8 @@ int main(int argc, char** argv) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey),
         emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility),
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onResize),
+        emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, onContextLost),
+        emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, onContextRestored),
     };
     for (const EMSCRIPTEN_RESULT result : results) {
         if (result != EMSCRIPTEN_RESULT_SUCCESS) tarnel::log("web: an input handler could not be set (%d)", result);

@@ -2,7 +2,7 @@
 // spa-flow.txt (title screen, play, the building, the spa, a mask stroke, Escape as Back) must
 // print the scenes and sounds belvaro-headless prints for the same script, with screenshots;
 // then a language picked in the title's popup must survive a reload, and a reload with the
-// server gone must still start the game.
+// server gone must still start the game; a lost GL context must come back.
 //   node flow.test.mjs BUILD_WEB_DIR BELVARO_HEADLESS OUT_DIR
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -166,6 +166,19 @@ try {
   await picker.open(`${server.url}?events`);
   const handedOver = await picker.waitForEvent(/call_multilang/);
   check(handedOver !== null && handedOver.endsWith('"6"'), `after a reload the pick is handed over: ${handedOver}`);
+
+  // --- The GL context taken away and given back: the game draws on
+  await picker.page.evaluate(() => {
+    window.belvaroLoseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.belvaroLoseContext.loseContext();
+  });
+  await picker.waitFor(() => picker.logs.some((line) => line.includes('web: the WebGL context was lost')));
+  await picker.page.evaluate(() => window.belvaroLoseContext.restoreContext());
+  check(await picker.waitFor(() => picker.logs.some((line) => line.includes('web: the WebGL context is back'))),
+        'a lost GL context comes back');
+  const restoredAt = await picker.gameTime();
+  await picker.waitUntilGameTime(restoredAt + 0.5);
+  await picker.page.screenshot({ path: path.join(shots, 'restored-title.png') });
 
   // --- With the server gone, a reload still starts the game from the service worker's copy
   const cached = await picker.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
