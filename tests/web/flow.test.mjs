@@ -154,6 +154,8 @@ try {
   const afterBack = browserScenes.slice(browserScenes.lastIndexOf('scene SpaView') + 1);
   check(afterBack.at(-1) === 'scene Level_Screen', `Escape goes back one screen (${afterBack.join(', ')})`);
 
+  await game.page.close();  // one game at a time on the software renderer
+
   // --- A language pick survives a reload
   const picker = new GamePage(await browser.newPage());
   await picker.open(`${server.url}?events`);
