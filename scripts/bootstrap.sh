@@ -16,7 +16,12 @@ packages=(
   xvfb
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  emscripten chromium nodejs
 )
+# Debian's npm, unless the installed Node brings its own (its nodejs package then conflicts with npm).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

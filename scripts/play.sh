@@ -3,8 +3,18 @@
 # exists, otherwise the headless demo, which writes its shots into out/.
 #   BELVARO_BUILD_DIR  build folder (default: build)
 #   BELVARO_JOBS       parallel build jobs (default: the number of cores)
+#   --web              builds the browser version into build-web/ and serves it on 127.0.0.1
+#                      (BELVARO_WEB_PORT, default 8080) until interrupted
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [[ ${1:-} == --web ]]; then
+  ./scripts/build.sh
+  ./scripts/build-web.sh
+  port=${BELVARO_WEB_PORT:-8080}
+  echo "play: the game is at http://127.0.0.1:$port/ (add ?events for the event lines in the console); Ctrl-C stops it"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "${BELVARO_WEB_BUILD_DIR:-build-web}" </dev/null
+fi
 
 build_dir=${BELVARO_BUILD_DIR:-build}
 

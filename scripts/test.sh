@@ -5,6 +5,8 @@
 #                      (the fuzzers, which bring their own sanitizers, run only in the plain build)
 #   BELVARO_BUILD_DIR  build folder (default: build, or build-asan with --sanitize)
 #   BELVARO_JOBS       parallel jobs (default: the number of cores)
+# Where emscripten, chromium and npm are installed, the plain run also builds the browser version
+# into build-web/ and runs its test in headless chromium (BELVARO_WEB=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +27,20 @@ if [[ $sanitize == 1 ]]; then
 else
   build_dir=${BELVARO_BUILD_DIR:-build}
   ./scripts/build.sh
-  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" </dev/null
+  status=0
+  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" </dev/null || status=$?
+  if [[ ${BELVARO_WEB:-1} != 0 ]] && command -v emcmake >/dev/null && command -v chromium >/dev/null \
+      && command -v npm >/dev/null; then
+    web_dir=${BELVARO_WEB_BUILD_DIR:-build-web}
+    if BELVARO_JOBS=$(( jobs < 4 ? jobs : 4 )) ./scripts/build-web.sh \
+        && (cd tests/web && npm ci --no-audit --no-fund --loglevel=error </dev/null); then
+      ctest --test-dir "$web_dir" --output-on-failure </dev/null || status=1
+    else
+      echo "test: the browser build failed" >&2
+      status=1
+    fi
+  else
+    echo "test: browser build skipped (needs emscripten, chromium and npm; BELVARO_WEB=${BELVARO_WEB:-1})"
+  fi
+  exit "$status"
 fi

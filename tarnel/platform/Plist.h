@@ -86,6 +86,9 @@ private:
 // The value under <plist>; `nameForLog` names the source in the log line on failure.
 std::optional<PlistValue> parsePlist(std::string_view xml, const std::string& nameForLog);
 
+// A <real> or <integer> body: decimal, surrounding blanks and a leading '+' allowed; finite only.
+std::optional<double> parsePlistNumber(std::string_view text);
+
 // Standard base64 (whitespace ignored, padding optional); std::nullopt on other characters.
 std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
 

@@ -45,7 +45,8 @@ compile() {
 BASE=$(cd "$SRC" && ls tarnel/base/*.cpp)
 declare -A SOURCES=(
     [fuzz_png]="tests/fuzz/fuzz_png.cpp tarnel/render/ImageCodec.cpp tarnel/render/Image.cpp"
-    [fuzz_plist]="tests/fuzz/fuzz_plist.cpp tarnel/platform/Plist.cpp tarnel/scene/ParticleConfig.cpp
+    [fuzz_plist]="tests/fuzz/fuzz_plist.cpp tarnel/platform/Plist.cpp tarnel/platform/PlistReader.cpp
+                  tarnel/scene/ParticleConfig.cpp tarnel/scene/ParticleInflate.cpp
                   tarnel/scene/ParticleEmitter.cpp tarnel/platform/FileUtils.cpp"
     [fuzz_skeleton]="tests/fuzz/fuzz_skeleton.cpp tarnel/scene/SkeletonAtlas.cpp tarnel/scene/SkeletonData.cpp
                      tarnel/scene/SkeletonPose.cpp"

@@ -1,0 +1,74 @@
+// The page around the game: the canvas, the progress bar while the resources load, the
+// tap-to-start veil where the browser wants a gesture before sound, and the history entry
+// that turns the browser's back button into the game's Back.
+(function () {
+  'use strict';
+  var bar = document.getElementById('loading-bar');
+  var loading = document.getElementById('loading');
+  var veil = document.getElementById('veil');
+  var problem = document.getElementById('problem');
+  var params = new URLSearchParams(window.location.search);
+  var totalDependencies = 0;
+
+  function showProblem(text) {
+    problem.textContent = text;
+    problem.style.display = 'block';
+    loading.style.display = 'none';
+  }
+
+  function offerSoundVeil() {
+    var audio = Module['tarnel'] && Module['tarnel'].audio;
+    if (!audio || audio.state === 'running') return;
+    veil.style.display = 'flex';
+    var start = function (event) {
+      event.preventDefault();
+      audio.resume();
+      veil.style.display = 'none';
+      veil.removeEventListener('pointerdown', start);
+      document.getElementById('canvas').focus();
+    };
+    veil.addEventListener('pointerdown', start);
+  }
+
+  function keepBackEntry() {
+    // One entry above the page: going back lands here, and the entry is put back.
+    window.history.pushState({ belvaro: true }, '');
+    window.addEventListener('popstate', function () {
+      window.history.pushState({ belvaro: true }, '');
+      if (Module['_belvaro_web_back']) Module['_belvaro_web_back']();
+    });
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: params.has('events') ? ['--events'] : [],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function () {},
+    monitorRunDependencies: function (left) {
+      totalDependencies = Math.max(totalDependencies, left);
+      var done = totalDependencies === 0 ? 1 : (totalDependencies - left) / totalDependencies;
+      bar.style.width = Math.round(done * 100) + '%';
+    },
+    onGameStarted: function () {
+      loading.style.display = 'none';
+      keepBackEntry();
+      offerSoundVeil();
+      document.getElementById('canvas').focus();
+      console.log('web: game started');
+    },
+    onAbort: function (what) { showProblem('The game stopped: ' + what); }
+  };
+
+  // Offline play once loaded: the service worker caches this build.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.log('web: no offline copy (' + error + ')');
+    });
+  }
+
+  var canvas = document.getElementById('canvas');
+  // The game gives the GL context back its pictures when the browser restores it.
+  canvas.addEventListener('webglcontextlost', function (event) { event.preventDefault(); });
+  if (!window.WebGLRenderingContext) showProblem('This browser has no WebGL.');
+})();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/ with Debian's emscripten: belvaro.js, belvaro.wasm,
+# belvaro.data (the packed resources) and the page. The resources are the native build's
+# generated folder, so the native build runs first (scripts/build.sh).
+# Exits 77 when emscripten is not installed. Never reads standard input.
+#   BELVARO_BUILD_DIR      the native build folder (default: build)
+#   BELVARO_WEB_BUILD_DIR  the browser build folder (default: build-web)
+#   BELVARO_JOBS           parallel jobs (default: 4; the browser build is small)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+native_dir=${BELVARO_BUILD_DIR:-build}
+web_dir=${BELVARO_WEB_BUILD_DIR:-build-web}
+jobs=${BELVARO_JOBS:-4}
+
+if ! command -v emcmake >/dev/null 2>&1; then
+  echo "build-web: emscripten is not installed (scripts/bootstrap.sh installs it)" >&2
+  exit 77
+fi
+# Debian's emscripten takes its Node modules (acorn, ...) from Debian's node packages.
+node_modules=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
+export NODE_PATH=${NODE_PATH:-${node_modules:-/usr/share/nodejs}}
+
+if [[ ! -x "$native_dir/bin/belvaro-headless" || ! -d "$native_dir/Resources" ]]; then
+  ./scripts/build.sh
+fi
+
+emcmake cmake -S . -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBELVARO_WEB_RESOURCES="$PWD/$native_dir/Resources" \
+  -DBELVARO_WEB_HEADLESS="$PWD/$native_dir/bin/belvaro-headless" </dev/null
+cmake --build "$web_dir" -j "$jobs" </dev/null

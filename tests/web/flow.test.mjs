@@ -1,0 +1,200 @@
+// The browser build in headless chromium, played with real touch events: the flow of
+// spa-flow.txt (title screen, play, the building, the spa, a mask stroke, Escape as Back) must
+// print the scenes and sounds belvaro-headless prints for the same script, with screenshots;
+// then a language picked in the title's popup must survive a reload, and a reload with the
+// server gone must still start the game; a lost GL context must come back.
+//   node flow.test.mjs BUILD_WEB_DIR BELVARO_HEADLESS OUT_DIR
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, layoutToPage, serve } from './browser.mjs';
+
+const [buildDir, headless, outDir] = process.argv.slice(2);
+if (!buildDir || !headless || !outDir) {
+  console.error('usage: node flow.test.mjs BUILD_WEB_DIR BELVARO_HEADLESS OUT_DIR');
+  process.exit(2);
+}
+const here = path.dirname(fileURLToPath(import.meta.url));
+const flowFile = path.join(here, 'spa-flow.txt');
+const frame = 1 / 60;
+// Game time the page may take for any one step; generous for a software renderer.
+const stepTimeoutMs = 60000;
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (!ok) failures.push(what);
+};
+
+function eventLines(text) {
+  return text.split('\n').map((line) => /^(\d+\.\d{3}) (.*)$/.exec(line)).filter(Boolean).map((m) => m[2]);
+}
+const scenes = (events) => events.filter((e) => e.startsWith('scene '));
+const effectNames = (events) => [...new Set(events.filter((e) => e.startsWith('effect play '))
+  .map((e) => e.replace(/ id=\d+$/, '')))];
+
+function referenceEvents() {
+  const folder = path.join(outDir, 'headless');
+  mkdirSync(folder, { recursive: true });
+  const out = execFileSync(headless, ['--script', flowFile, '--events', '--window', '1136x640'],
+                           { cwd: folder, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  return eventLines(out);
+}
+
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.events = [];
+    this.logs = [];
+    page.on('console', (message) => {
+      const text = message.text();
+      this.logs.push(text);
+      const match = /^(\d+\.\d{3}) (.*)$/.exec(text);
+      if (match) this.events.push(match[2]);
+    });
+    page.on('pageerror', (error) => { this.logs.push(`page error: ${error.message}`); failures.push(`page error: ${error.message}`); });
+  }
+
+  async open(url) {
+    this.events.length = 0;
+    await this.page.goto(url);
+    await this.page.waitForFunction(() => window.Module && window.Module.calledRun && window.Module._belvaro_web_time,
+                                    { timeout: stepTimeoutMs });
+    // The sound veil, where the browser wants a gesture first, is tapped like a player would.
+    if (await this.page.$eval('#veil', (veil) => getComputedStyle(veil).display !== 'none')) {
+      await this.page.touchscreen.tap(20, 20);
+    }
+  }
+
+  gameTime() { return this.page.evaluate(() => window.Module._belvaro_web_time()); }
+
+  async waitUntilGameTime(seconds) {
+    await this.page.waitForFunction((t) => window.Module._belvaro_web_time() >= t - 1e-6,
+                                    { timeout: stepTimeoutMs, polling: 'raf' }, seconds);
+  }
+
+  async waitFor(condition, timeoutMs = stepTimeoutMs) {
+    const deadline = Date.now() + timeoutMs;
+    while (Date.now() < deadline) {
+      if (condition()) return true;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return false;
+  }
+
+  async waitForEvent(pattern) {
+    await this.waitFor(() => this.events.some((e) => pattern.test(e)));
+    return this.events.find((e) => pattern.test(e)) || null;
+  }
+
+  // Runs a belvaro-headless script in game time: waits until the game clock reaches each step.
+  async play(scriptText, shotDir) {
+    const viewport = this.page.viewport();
+    const touch = this.page.touchscreen;
+    let due = await this.gameTime();
+    for (const raw of scriptText.split('\n')) {
+      const line = raw.replace(/#.*/, '').trim();
+      if (!line) continue;
+      const [command, ...args] = line.split(/\s+/);
+      const point = () => layoutToPage(viewport, Number(args[0]), Number(args[1]));
+      // A finger's moves come as fast as a real one's, several to a frame where frames are slow;
+      // every other step waits for its moment in game time.
+      if (command === 'move') await new Promise((resolve) => setTimeout(resolve, 1000 / 60));
+      else await this.waitUntilGameTime(due);
+      switch (command) {
+        case 'wait': due += Math.round(Number(args[0]) * 60) * frame; break;
+        case 'tap': {
+          const p = point();
+          await touch.touchStart(p.x, p.y);
+          await this.waitUntilGameTime(due + frame);
+          await touch.touchEnd();
+          due += 2 * frame;
+          break;
+        }
+        case 'down': { const p = point(); await touch.touchStart(p.x, p.y); due += frame; break; }
+        case 'move': { const p = point(); await touch.touchMove(p.x, p.y); due += frame; break; }
+        case 'up': await touch.touchEnd(); due += frame; break;
+        case 'back': await this.page.keyboard.press('Escape'); due += frame; break;
+        case 'shot': await this.page.screenshot({ path: path.join(shotDir, args[0]) }); break;
+        case 'quit': return;
+        default: throw new Error(`the browser test cannot play "${line}"`);
+      }
+    }
+  }
+}
+
+mkdirSync(outDir, { recursive: true });
+const reference = referenceEvents();
+const server = await serve(buildDir);
+const { browser, close } = await launch();
+try {
+  const game = new GamePage(await browser.newPage());
+
+  // --- The spa flow, against the headless runner's events for the same script
+  await game.open(`${server.url}?events`);
+  check(await game.waitForEvent(/^scene MainScreen$/) !== null, 'the title screen comes up');
+  const shots = path.join(outDir, 'shots');
+  mkdirSync(shots, { recursive: true });
+  const started = Date.now();
+  await game.play(readFileSync(flowFile, 'utf8'), shots);
+  console.log(`web: the flow took ${((Date.now() - started) / 1000).toFixed(1)} s for ${(await game.gameTime()).toFixed(1)} s of game time`);
+  // Console lines arrive a little after the frame that printed them.
+  const expectedScenes = scenes(reference).length;
+  await game.waitFor(() => scenes(game.events).length >= expectedScenes);
+  const browserScenes = scenes(game.events);
+  const referenceScenes = scenes(reference);
+  check(JSON.stringify(browserScenes) === JSON.stringify(referenceScenes),
+        `the scenes are the headless runner's: ${browserScenes.join(', ')}`);
+  check(browserScenes.includes('scene Level_Screen') && browserScenes.includes('scene SpaView'),
+        'play reaches the building, and the building the spa');
+  const heard = effectNames(game.events);
+  const missing = effectNames(reference).filter((name) => !heard.includes(name));
+  check(missing.length === 0, `every sound of the headless run plays (missing: ${missing.join(', ') || 'none'})`);
+  check(heard.includes('effect play "VERY NATURAL.mp3"'), 'the mask stroke finishes the mask');
+  const afterBack = browserScenes.slice(browserScenes.lastIndexOf('scene SpaView') + 1);
+  check(afterBack.at(-1) === 'scene Level_Screen', `Escape goes back one screen (${afterBack.join(', ')})`);
+
+  await game.page.close();  // one game at a time on the software renderer
+
+  // --- A language pick survives a reload
+  const picker = new GamePage(await browser.newPage());
+  await picker.open(`${server.url}?events`);
+  check(await picker.waitForEvent(/^scene MainScreen$/) !== null, 'the title screen comes up again');
+  const saved = await picker.page.evaluate(() => window.Module.tarnel.savedSettings || 0);
+  await picker.play('wait 1\ntap 148 700\ntap 605 393\nwait 0.5\n', shots);
+  check(await picker.waitForEvent(/^setting MyMultiLanguageID 6$/) !== null, 'the pick is stored');
+  await picker.page.waitForFunction((n) => (window.Module.tarnel.savedSettings || 0) > n,
+                                    { timeout: stepTimeoutMs }, saved);
+  await picker.open(`${server.url}?events`);
+  const handedOver = await picker.waitForEvent(/call_multilang/);
+  check(handedOver !== null && handedOver.endsWith('"6"'), `after a reload the pick is handed over: ${handedOver}`);
+
+  // --- The GL context taken away and given back: the game draws on
+  await picker.page.evaluate(() => {
+    window.belvaroLoseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.belvaroLoseContext.loseContext();
+  });
+  await picker.waitFor(() => picker.logs.some((line) => line.includes('web: the WebGL context was lost')));
+  await picker.page.evaluate(() => window.belvaroLoseContext.restoreContext());
+  check(await picker.waitFor(() => picker.logs.some((line) => line.includes('web: the WebGL context is back'))),
+        'a lost GL context comes back');
+  const restoredAt = await picker.gameTime();
+  await picker.waitUntilGameTime(restoredAt + 0.5);
+  await picker.page.screenshot({ path: path.join(shots, 'restored-title.png') });
+
+  // --- With the server gone, a reload still starts the game from the service worker's copy
+  const cached = await picker.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  check(cached, 'the service worker is active');
+  await picker.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: stepTimeoutMs });
+  server.stop();
+  await picker.open(`${server.url}?events`);
+  check(await picker.waitForEvent(/^scene MainScreen$/) !== null, 'with the network off the game still starts');
+} finally {
+  await close();
+  server.stop();
+}
+if (failures.length) {
+  console.log(`web: ${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log('web: every check passed');
