@@ -69,13 +69,6 @@ std::string lookPicture(LookPart part, int number) {
     return formatted(pictures.format, number);
 }
 
-bool hairHasBackPart(int style) {
-    switch (style) {
-        case 0: case 2: case 3: case 7: case 8: case 11: case 13: case 15: case 17: case 18: return true;
-        default: return false;
-    }
-}
-
 tarnel::Vec2 dressPosition(int dress) {
     switch (dress) {
         case 11: case 13: case 21: return {467, 171};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DressUpCatalogue.h"
+#include "StylingCategories.h"  // hairHasBackPart: the same styles have a back part in both stages
 #include "tarnel/base/Geometry.h"
 
 // A look the stage draws from a global, with the numbers it has pictures for.
@@ -22,9 +23,6 @@ std::string lookPicture(LookPart part, int number);
 
 // The picture format of a part ("p4_Lips_%d.png").
 const char* lookPictureFormat(LookPart part);
-
-// Hair styles drawn in two parts (front over the face, back behind the body).
-bool hairHasBackPart(int style);
 
 // Design points where a dress and a necklace are put on, and where they go when taken off.
 tarnel::Vec2 dressPosition(int dress);
