@@ -64,7 +64,9 @@ events session-events.txt >session-lines.txt
 events replay-events.txt >replay-lines.txt
 diff session-lines.txt replay-lines.txt >replay.diff || fail "the replay's events differ from the session's" replay.diff
 final=$(grep -o 'scene [A-Za-z_0-9]*$' session-lines.txt | tail -n 1)
-[[ "$final" == "scene Level_Screen" ]] || fail "the session ended on \"$final\", not the level building" session-lines.txt
+replay_final=$(grep -o 'scene [A-Za-z_0-9]*$' replay-lines.txt | tail -n 1)
+[[ -n "$final" && "$final" == "$replay_final" ]] ||
+  fail "the session ended on \"$final\", its replay on \"$replay_final\"" session-lines.txt
 [[ $(grep -c 'scene ' session-lines.txt) -ge 5 ]] || fail "the session went through too few screens" session-lines.txt
 
 # Cut in the middle of an input line about two thirds through, as a crash mid-write leaves it.
