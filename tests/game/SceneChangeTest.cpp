@@ -134,15 +134,22 @@ protected:
              [](T&) { T::tapOn(T::runningLayer<MainScreen>()->getPlayButton()); }, "Level_Screen"},
             {"building to spa", [](T& t) { t.levelRuns(); }, room(Level_Screen::kSpa), "SpaView"},
             {"building to make-up", [](T& t) { t.levelRuns(); }, room(Level_Screen::kMakeUp), "P2_MakeUp"},
-            {"building to hair salon", [](T& t) { t.levelRuns(); }, room(Level_Screen::kHairSalon), "PlaceholderStage"},
+            {"building to hair salon", [](T& t) { t.levelRuns(); }, room(Level_Screen::kHairSalon), "HairSalon"},
+            {"building to styling", [](T& t) { t.levelRuns(); }, room(Level_Screen::kStyling), "P3_MakeUp_View"},
+            {"building to dress-up", [](T& t) { t.levelRuns(); }, room(Level_Screen::kDressUp), "p4_DressUp_View"},
             {"building home", [](T& t) { t.levelRuns(); },
              [](T&) { T::tapOn(T::runningLayer<Level_Screen>()->getHomeButton()); }, "MainScreen"},
             {"building Back", [](T& t) { t.levelRuns(); }, back, "MainScreen"},
             {"spa Back", stage(Level_Screen::kSpa), back, "Level_Screen"},
             {"spa next", stage(Level_Screen::kSpa), [](T&) { T::tapItem(SettingButton::Next); }, "P2_MakeUp"},
-            {"spa previous", stage(Level_Screen::kSpa), [](T&) { T::tapItem(SettingButton::Prev); }, "PlaceholderStage"},
+            {"spa previous", stage(Level_Screen::kSpa), [](T&) { T::tapItem(SettingButton::Prev); }, "HairSalon"},
+            {"hair salon Back", stage(Level_Screen::kHairSalon), back, "Level_Screen"},
+            {"hair salon next", stage(Level_Screen::kHairSalon), [](T&) { T::tapItem(SettingButton::Next); }, "SpaView"},
             {"stage Back", stage(Level_Screen::kStyling), back, "Level_Screen"},
-            {"stage next", stage(Level_Screen::kStyling), [](T&) { T::tapItem(SettingButton::Next); }, "PlaceholderStage"},
+            {"stage next", stage(Level_Screen::kStyling), [](T&) { T::tapItem(SettingButton::Next); }, "p4_DressUp_View"},
+            {"styling previous", stage(Level_Screen::kStyling), [](T&) { T::tapItem(SettingButton::Prev); }, "P2_MakeUp"},
+            {"dress-up Back", stage(Level_Screen::kDressUp), back, "Level_Screen"},
+            {"dress-up previous", stage(Level_Screen::kDressUp), [](T&) { T::tapItem(SettingButton::Prev); }, "P3_MakeUp_View"},
             {"stage previous", stage(Level_Screen::kMakeUp), [](T&) { T::tapItem(SettingButton::Prev); }, "SpaView"},
             {"stage menu",
              [](T& t) {
@@ -297,7 +304,7 @@ TEST_F(SceneChangeTest, BackPressedThroughEveryScreenLeavesNoHandleBehind) {
         }
         ASSERT_EQ(runningSceneName(), "Level_Screen");
         const size_t screens = hostCallsTo("sendScreen").size() - built;
-        const bool reports = room == Level_Screen::kSpa || room == Level_Screen::kMakeUp;
+        const bool reports = room != Level_Screen::kHairSalon;  // the salon sends no screen of its own
         EXPECT_EQ(screens, reports ? 2u : 1u) << "the stage (if it reports) and one building";
         stepFrames(61);
     }
@@ -372,8 +379,29 @@ TEST_F(SceneChangeTest, TheHostsSqueezeHoldsOnEveryScreenThatComes) {
     stepFrames(15);
     EXPECT_FLOAT_EQ(director().getRunningScene()->getScaleY(), 1.0f);
     stepFrames(31);
-    ASSERT_EQ(runningSceneName(), "PlaceholderStage");
+    ASSERT_EQ(runningSceneName(), "P3_MakeUp_View");
     EXPECT_FLOAT_EQ(director().getRunningScene()->getScaleY(), 1.0f);
+
+    // Squeezed again on a stage: the stages after it, the building and the salon keep it.
+    stepFrames(120);
+    onHostScaleMyView("50");
+    stepFrames(30);
+    ASSERT_FLOAT_EQ(director().getRunningScene()->getScaleY(), 0.51f);
+    const auto arrivesSqueezed = [&](const char* name, int frames) {
+        SCOPED_TRACE(name);
+        stepFrames(frames);
+        ASSERT_EQ(runningSceneName(), name);
+        EXPECT_FLOAT_EQ(director().getRunningScene()->getScaleY(), 0.51f);
+        EXPECT_EQ(director().getRunningScene()->getAnchorPoint(), Vec2(0.5f, 1.0f));
+    };
+    tapItem(SettingButton::Next);
+    arrivesSqueezed("p4_DressUp_View", 150);
+    director().handleBackKey();
+    arrivesSqueezed("Level_Screen", 150);
+    tapOn(runningLayer<Level_Screen>()->getRoom(Level_Screen::kHairSalon).hitBox);
+    arrivesSqueezed("HairSalon", 90);
+    tapItem(SettingButton::Next);
+    arrivesSqueezed("SpaView", 150);
 }
 
 // "99" after a squeeze grows the scene back over half a second from where it stood.
