@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,6 +283,9 @@ protected:
         bool any = false;
         for (int y = 0; y < plain.height; ++y) {
             for (int x = 0; x < plain.width; ++x) {
+                // Most pixels are equal: skip them at the cost of one comparison.
+                const size_t byte = (size_t(plain.height - 1 - y) * size_t(plain.width) + size_t(x)) * 4;
+                if (std::memcmp(&quick.rgba[byte], &plain.rgba[byte], 4) == 0) continue;
                 const Color4B a = pixelFromBottom(quick, x, y), b = pixelFromBottom(plain, x, y);
                 const int off = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
                                           std::abs(a.a - b.a)});
@@ -331,18 +335,22 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
     for (const Pose& pose : kPoses) {
         SCOPED_TRACE(pose.name);
         const auto frames = pack(pictures, pose);
+        // The quick frames go out in a run, so each follows a quick one, as early hand-over
+        // needs (it goes by the frame before); only the first needs a frame drawn to warm up.
+        if (renderer->gpuTraits().drawsAsSubmitted) draw(frames[0], pose, {});
+        std::vector<Image> quick;
         for (size_t i = 0; i < frames.size(); ++i) {
-            const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
-            // Twice: the second frame knows the first, as early hand-over goes by the frame before.
-            draw(frames[i], pose, {});
-            const Image quick = draw(frames[i], pose, {});
-            EXPECT_TRUE(same(quick, plain, frames[i])) << "frame " << i;
+            quick.push_back(draw(frames[i], pose, {}));
             const auto& frameUse = renderer->shortcutsUsedLastFrame();
             used.trimmedQuads += frameUse.trimmedQuads;
             used.pointSprites += frameUse.pointSprites;
             used.opaqueBatches += frameUse.opaqueBatches;
             used.whiteBatches += frameUse.whiteBatches;
             used.earlySubmits += frameUse.earlySubmits;
+        }
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
+            EXPECT_TRUE(same(quick[i], plain, frames[i])) << "frame " << i;
         }
     }
     // The frames compared above did take each shortcut.
