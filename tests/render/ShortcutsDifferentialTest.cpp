@@ -276,9 +276,14 @@ protected:
         std::vector<uint16_t> owner(size_t(plain.width) * size_t(plain.height), uint16_t(frame.size()));
         for (size_t i = 0; i < frame.size(); ++i) {
             const Rect& box = frame[i].box;
-            const int x0 = std::max(0, int(std::floor(box.getMinX()))), x1 = std::min(plain.width, int(std::ceil(box.getMaxX())));
-            const int y0 = std::max(0, int(std::floor(box.getMinY()))), y1 = std::min(plain.height, int(std::ceil(box.getMaxY())));
-            for (int y = y0; y < y1; ++y) std::fill_n(owner.begin() + ptrdiff_t(y) * plain.width + x0, std::max(0, x1 - x0), uint16_t(i));
+            const int x0 = std::max(0, int(std::floor(box.getMinX())));
+            const int x1 = std::min(plain.width, int(std::ceil(box.getMaxX())));
+            const int y0 = std::max(0, int(std::floor(box.getMinY())));
+            const int y1 = std::min(plain.height, int(std::ceil(box.getMaxY())));
+            if (x1 <= x0) continue;
+            for (int y = y0; y < y1; ++y) {
+                std::fill_n(owner.begin() + ptrdiff_t(y) * plain.width + x0, x1 - x0, uint16_t(i));
+            }
         }
         bool any = false;
         for (int y = 0; y < plain.height; ++y) {
