@@ -3,7 +3,8 @@
 // for pixel, but for rounding. Trimmed pieces interpolate texture coordinates over other triangles
 // than the whole quad, so a filtered sample may round one step the other way; blending carries
 // that step into the source and into the share of the destination it keeps, so a channel may end
-// two steps apart. More is a fault, and so are two steps anywhere but at scattered pixels.
+// two steps apart. More is a fault, and so are two steps anywhere but at scattered pixels: a few
+// for each picture, by the length of its outline, since that is where trimmed edges run.
 //
 // Pictures are packed side by side into large frames, so a pose costs a few frames, not one per
 // picture.
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +34,7 @@ constexpr int kFrameSide = 1024;
 constexpr int kGap = 3;  // clear pixels between packed pictures
 constexpr int kRounding = 1;        // steps any channel may be off
 constexpr int kCarriedRounding = 2;  // steps a channel may be off where blending carried a sample's rounding
-constexpr int kPixelsPerCarried = 20000;  // at most one such pixel in this many
+constexpr int kOutlinePerCarried = 40;  // at most one such pixel per this many pixels of a picture's outline
 const Color4F kClear{0.1f, 0.2f, 0.3f, 0.5f};
 
 struct Picture {
@@ -254,7 +257,9 @@ protected:
         return pose.intoTarget ? renderer->readTargetPixels(*target) : renderer->readFramePixels();
     }
 
-    // Differences of more than one step, counted for each picture they fall on.
+    // Differences of more than one step, counted for each picture they fall on. Two-step pixels
+    // come from trimmed edges inside a picture, so their budget goes by that picture's outline,
+    // not by the frame: a frame packed with many small pictures has more edges per pixel.
     ::testing::AssertionResult same(const Image& quick, const Image& plain, const std::vector<Placed>& frame) {
         if (quick.width != plain.width || quick.height != plain.height || quick.empty()) {
             return ::testing::AssertionFailure() << "no frame, or frames of different sizes";
@@ -262,48 +267,68 @@ protected:
         struct Wrong {
             int pixels = 0;
             int worst = 0;
+            int carried = 0;
             std::string first;
+            std::string firstCarried;
         };
         std::vector<Wrong> wrong(frame.size() + 1);  // the last: between the pictures
+        // Which picture each pixel belongs to: packed boxes never overlap.
+        std::vector<uint16_t> owner(size_t(plain.width) * size_t(plain.height), uint16_t(frame.size()));
+        for (size_t i = 0; i < frame.size(); ++i) {
+            const Rect& box = frame[i].box;
+            const int x0 = std::max(0, int(std::floor(box.getMinX())));
+            const int x1 = std::min(plain.width, int(std::ceil(box.getMaxX())));
+            const int y0 = std::max(0, int(std::floor(box.getMinY())));
+            const int y1 = std::min(plain.height, int(std::ceil(box.getMaxY())));
+            if (x1 <= x0) continue;
+            for (int y = y0; y < y1; ++y) {
+                std::fill_n(owner.begin() + ptrdiff_t(y) * plain.width + x0, x1 - x0, uint16_t(i));
+            }
+        }
         bool any = false;
-        int carried = 0;
         for (int y = 0; y < plain.height; ++y) {
             for (int x = 0; x < plain.width; ++x) {
+                // Most pixels are equal: skip them at the cost of one comparison.
+                const size_t byte = (size_t(plain.height - 1 - y) * size_t(plain.width) + size_t(x)) * 4;
+                if (std::memcmp(&quick.rgba[byte], &plain.rgba[byte], 4) == 0) continue;
                 const Color4B a = pixelFromBottom(quick, x, y), b = pixelFromBottom(plain, x, y);
                 const int off = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
                                           std::abs(a.a - b.a)});
                 if (off <= kRounding) continue;
+                Wrong& w = wrong[owner[size_t(y) * size_t(plain.width) + size_t(x)]];
+                std::ostringstream at;
+                at << "at " << x << ", " << y << " " << a << " instead of " << b;
                 if (off <= kCarriedRounding) {
-                    ++carried;
+                    if (w.carried++ == 0) w.firstCarried = at.str();
                     continue;
                 }
-                size_t on = frame.size();
-                for (size_t i = 0; i < frame.size(); ++i) {
-                    if (frame[i].box.containsPoint(Vec2(float(x) + 0.5f, float(y) + 0.5f))) on = i;
-                }
-                Wrong& w = wrong[on];
-                if (w.pixels++ == 0) {
-                    std::ostringstream first;
-                    first << "at " << x << ", " << y << " " << a << " instead of " << b;
-                    w.first = first.str();
-                }
+                if (w.pixels++ == 0) w.first = at.str();
                 w.worst = std::max(w.worst, off);
                 any = true;
             }
         }
-        const int carriedAllowed = plain.width * plain.height / kPixelsPerCarried;
-        if (!any && carried <= carriedAllowed) return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure();
-        if (carried > carriedAllowed) {
-            failure << carried << " pixels off by " << kCarriedRounding << " steps, more than the "
-                    << carriedAllowed << " that rounding explains";
-        }
         for (size_t i = 0; i < wrong.size(); ++i) {
+            // Between pictures nothing is drawn: no rounding to carry there.
+            const int allowed = i < frame.size() ? carriedAllowed(frame[i].box) : 0;
+            const char* name = i < frame.size() ? pictures[frame[i].picture].name.c_str() : "between pictures";
+            if (wrong[i].carried > allowed) {
+                any = true;
+                failure << "\n  " << name << ": " << wrong[i].carried << " pixels off by " << kCarriedRounding
+                        << " steps, more than the " << allowed << " that rounding explains, first "
+                        << wrong[i].firstCarried;
+            }
             if (wrong[i].pixels == 0) continue;
-            failure << "\n  " << (i < frame.size() ? pictures[frame[i].picture].name : "between pictures") << ": "
-                    << wrong[i].pixels << " pixels off by up to " << wrong[i].worst << ", first " << wrong[i].first;
+            failure << "\n  " << name << ": " << wrong[i].pixels << " pixels off by up to " << wrong[i].worst
+                    << ", first " << wrong[i].first;
         }
+        if (!any) return ::testing::AssertionSuccess();
         return failure;
+    }
+
+    // Two-step pixels a picture may have: a few for each stretch of its outline's length.
+    static int carriedAllowed(const Rect& box) {
+        return int((box.size.width + box.size.height) * 2 / kOutlinePerCarried);
     }
 
     std::vector<Picture> pictures;
@@ -315,18 +340,22 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
     for (const Pose& pose : kPoses) {
         SCOPED_TRACE(pose.name);
         const auto frames = pack(pictures, pose);
+        // The quick frames go out in a run, so each follows a quick one, as early hand-over
+        // needs (it goes by the frame before); only the first needs a frame drawn to warm up.
+        if (renderer->gpuTraits().drawsAsSubmitted) draw(frames[0], pose, {});
+        std::vector<Image> quick;
         for (size_t i = 0; i < frames.size(); ++i) {
-            const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
-            // Twice: the second frame knows the first, as early hand-over goes by the frame before.
-            draw(frames[i], pose, {});
-            const Image quick = draw(frames[i], pose, {});
-            EXPECT_TRUE(same(quick, plain, frames[i])) << "frame " << i;
+            quick.push_back(draw(frames[i], pose, {}));
             const auto& frameUse = renderer->shortcutsUsedLastFrame();
             used.trimmedQuads += frameUse.trimmedQuads;
             used.pointSprites += frameUse.pointSprites;
             used.opaqueBatches += frameUse.opaqueBatches;
             used.whiteBatches += frameUse.whiteBatches;
             used.earlySubmits += frameUse.earlySubmits;
+        }
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
+            EXPECT_TRUE(same(quick[i], plain, frames[i])) << "frame " << i;
         }
     }
     // The frames compared above did take each shortcut.
