@@ -19,6 +19,9 @@ elif [[ $# -gt 0 ]]; then
 fi
 
 jobs=${BELVARO_JOBS:-$(nproc)}
+# ctest already runs tests side by side; Mesa's software rasteriser spreading each test's frames
+# over every core as well only adds thread hand-offs (about half again the CPU time).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 if [[ $sanitize == 1 ]]; then
   export BELVARO_BUILD_DIR=${BELVARO_BUILD_DIR:-build-asan}
   ./scripts/build.sh -DBELVARO_SANITIZE=ON

@@ -38,7 +38,7 @@ play() {  # OUTPUT_PREFIX ARGS... : one desktop session
   local prefix=$1
   shift
   DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-    timeout 120 "$player" --events --window 1136x640 --writable "$work/data" "$@" \
+    timeout 120 "$player" --events --window 284x160 --writable "$work/data" "$@" \
     >"$work/$prefix-events.txt" 2>"$work/$prefix-log.txt" </dev/null
 }
 fail() {
@@ -84,7 +84,7 @@ count=$(wc -l <cut-lines.txt)
 # A player killed in the middle of a session leaves a recording that replays to where it stopped.
 cp recording.txt first-session.txt
 DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-  "$player" --window 1136x640 --writable "$work/data" --script "$script" >killed-events.txt 2>killed-log.txt </dev/null &
+  "$player" --window 284x160 --writable "$work/data" --script "$script" >killed-events.txt 2>killed-log.txt </dev/null &
 killed_pid=$!
 sleep 5
 kill -KILL "$killed_pid" 2>/dev/null

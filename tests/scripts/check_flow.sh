@@ -13,6 +13,11 @@ binary=$1 script=$2 expect=$3 work=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 # A first line "# args: ..." gives the run more options (e.g. the device language).
 read -r -a extra <<<"$(sed -n '1s/^# args: //p' "$script")"
+# Flows check events, not pixels: a small window of the usual 16:9 shape lays the game out alike and
+# keeps the software rasteriser cheap. BELVARO_FLOW_WINDOW=1280x720 gives shots worth looking at.
+if [[ " ${extra[*]} " != *" --window "* ]]; then
+  extra+=(--window "${BELVARO_FLOW_WINDOW:-320x180}")
+fi
 "$binary" --events --seed 3 "${extra[@]}" --script "$script" >events.txt 2>log.txt </dev/null
 code=$?
 if [ "$code" -ne 0 ]; then
