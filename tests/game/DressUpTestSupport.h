@@ -20,6 +20,7 @@
 
 #include "DressUpLooks.h"
 #include "GameTest.h"
+#include "WhitePictures.h"
 #include "p4_DressUp_View.h"
 #include "tarnel/render/Image.h"
 #include "tarnel/render/ImageCodec.h"
@@ -29,28 +30,8 @@
 
 namespace dressuptest {
 
-// PNG bytes of an opaque white picture for every image of the manifest, made once per run.
-inline const std::map<std::string, std::string>& manifestPictures() {
-    static const std::map<std::string, std::string> pictures = [] {
-        std::map<std::string, std::string> out;
-        std::ifstream in(std::string(BELVARO_SOURCE_DIR) + "/Resources/manifest.json");
-        const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-        if (manifest.is_discarded() || !manifest.contains("groups")) return out;
-        for (const auto& group : manifest["groups"]) {
-            for (const auto& entry : group.value("entries", nlohmann::json::array())) {
-                if (entry.value("kind", "") != "image" || !entry.contains("size")) continue;
-                tarnel::Image image;
-                image.width = entry["size"][0].get<int>();
-                image.height = entry["size"][1].get<int>();
-                image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
-                std::vector<uint8_t> png;
-                if (tarnel::encodePng(image, png)) out[entry["name"].get<std::string>()] = std::string(png.begin(), png.end());
-            }
-        }
-        return out;
-    }();
-    return pictures;
-}
+// PNG bytes of an opaque white picture for every image of the manifest.
+inline const std::map<std::string, std::string>& manifestPictures() { return testpictures::whiteManifestPictures(); }
 
 inline std::string pictureOf(const tarnel::Sprite* sprite) {
     if (!sprite || !sprite->getTexture()) return "";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "WhitePictures.h"
 #include "MenuTouchDown2.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
@@ -25,28 +26,8 @@
 
 namespace spatest {
 
-// PNG bytes of an opaque white picture for every image of the manifest, made once per run.
-inline const std::map<std::string, std::string>& manifestPictures() {
-    static const std::map<std::string, std::string> pictures = [] {
-        std::map<std::string, std::string> out;
-        std::ifstream in(std::string(BELVARO_SOURCE_DIR) + "/Resources/manifest.json");
-        const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-        if (manifest.is_discarded() || !manifest.contains("groups")) return out;
-        for (const auto& group : manifest["groups"]) {
-            for (const auto& entry : group.value("entries", nlohmann::json::array())) {
-                if (entry.value("kind", "") != "image" || !entry.contains("size")) continue;
-                tarnel::Image image;
-                image.width = entry["size"][0].get<int>();
-                image.height = entry["size"][1].get<int>();
-                image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
-                std::vector<uint8_t> png;
-                if (tarnel::encodePng(image, png)) out[entry["name"].get<std::string>()] = std::string(png.begin(), png.end());
-            }
-        }
-        return out;
-    }();
-    return pictures;
-}
+// PNG bytes of an opaque white picture for every image of the manifest.
+inline const std::map<std::string, std::string>& manifestPictures() { return testpictures::whiteManifestPictures(); }
 
 }  // namespace spatest
 
