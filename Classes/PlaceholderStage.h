@@ -20,6 +20,7 @@ public:
     static tarnel::Scene* scene(int runningView);
     // Null for a number outside the chain.
     static PlaceholderStage* create(int runningView);
+    using tarnel::Layer::init;
     bool init(int runningView);
 
     // Stops every effect and goes to the level building through a 1.0 s iris.

@@ -21,7 +21,6 @@ constexpr int kMarkerZ = 100;
 const Vec2 kSliceHome{108, 327};
 const Vec2 kFaceSliceAt[2] = {{436, 439}, {593, 439}};
 const Vec2 kPlateSliceAt[2] = {{195, 160}, {245, 160}};
-const Vec2 kShowerHome{153, 212};
 constexpr size_t kPage4Shower = 2;
 
 }  // namespace

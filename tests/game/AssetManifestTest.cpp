@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -154,10 +153,15 @@ protected:
         const auto names = manifestNames();
         std::set<std::string> asked(pictures.begin(), pictures.end());
         asked.insert(sounds.begin(), sounds.end());
-        const std::regex cannotRead("(particles|skeleton): cannot read (atlas )?(.+)$");
+        // "particles: cannot read NAME", "skeleton: cannot read atlas NAME" and the like.
         for (const std::string& line : logLines) {
-            std::smatch m;
-            if (std::regex_search(line, m, cannotRead)) asked.insert(m[3]);
+            for (const std::string prefix : {"particles: cannot read ", "skeleton: cannot read "}) {
+                const size_t at = line.find(prefix);
+                if (at == std::string::npos) continue;
+                std::string name = line.substr(at + prefix.size());
+                if (name.rfind("atlas ", 0) == 0) name.erase(0, 6);
+                if (!name.empty()) asked.insert(name);
+            }
         }
         std::vector<std::string> missing;
         for (const std::string& name : asked) {
