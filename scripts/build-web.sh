@@ -6,6 +6,8 @@
 #   BELVARO_BUILD_DIR      the native build folder (default: build)
 #   BELVARO_WEB_BUILD_DIR  the browser build folder (default: build-web)
 #   BELVARO_JOBS           parallel jobs (default: 4; the browser build is small)
+#   EM_CACHE               emscripten's cache (default: its own; build-web/emscripten-cache when
+#                          that is neither writable, as for a user who is not root, nor frozen)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,18 @@ fi
 # Debian's emscripten takes its Node modules (acorn, ...) from Debian's node packages.
 node_modules=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
 export NODE_PATH=${NODE_PATH:-${node_modules:-/usr/share/nodejs}}
+# emcc builds its system libraries into its cache on first use, and a cache owned by root cannot
+# take them. Debian's is frozen and complete (read-only use works for anyone); an empty folder
+# of our own would be refused there, so it is used only where emcc may fill it.
+if [[ -z ${EM_CACHE:-} ]] && command -v em-config >/dev/null 2>&1; then
+  system_cache=$(em-config CACHE 2>/dev/null || true)
+  if [[ -n $system_cache && ! -w $system_cache && $(em-config FROZEN_CACHE 2>/dev/null) != True ]]; then
+    mkdir -p "$web_dir/emscripten-cache"
+    EM_CACHE=$(cd "$web_dir/emscripten-cache" && pwd)
+    export EM_CACHE
+    echo "build-web: $system_cache is not writable; emscripten's cache is $EM_CACHE"
+  fi
+fi
 
 if [[ ! -x "$native_dir/bin/belvaro-headless" || ! -d "$native_dir/Resources" ]]; then
   ./scripts/build.sh
