@@ -1,10 +1,12 @@
 // PNG through the browser's own decoder: every picture in the packed resources was decoded
-// before main, and is found here by its bytes. PNG out goes through a canvas.
+// before main, and is found here by its bytes. Any other picture (embedded in a particle list,
+// written at run time) is decoded here and now by our own decoder. PNG out goes through a canvas.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "tarnel/base/Log.h"
+#include "tarnel/platform/web/PngDecoder.h"
 #include "tarnel/platform/web/WebBridge.h"
 #include "tarnel/render/ImageCodec.h"
 
@@ -15,8 +17,10 @@ std::optional<Image> decodePng(std::span<const uint8_t> data, const std::string&
     int height = 0;
     auto* pixels = static_cast<uint8_t*>(tarnel_web_picture(data.data(), data.size(), &width, &height));
     if (!pixels) {
-        log("image: %s is not a picture the browser decoded", nameForLog.c_str());
-        return std::nullopt;
+        std::string why;
+        auto image = decodePngPixels(data, why);
+        if (!image) log("image: cannot decode %s: %s", nameForLog.c_str(), why.c_str());
+        return image;
     }
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
         log("image: %s is %d x %d, refused", nameForLog.c_str(), width, height);
