@@ -1,11 +1,13 @@
 // The browser build in headless chromium, played with real touch events: the flow of
-// spa-flow.txt (title screen, play, the building, the spa, a mask stroke, Escape as Back) must
-// print the scenes and sounds belvaro-headless prints for the same script, with screenshots;
-// then a language picked in the title's popup must survive a reload, and a reload with the
-// server gone must still start the game; a lost GL context must come back.
+// spa-flow.txt (title screen, play, the building, the spa, a mask stroke, the shared picture,
+// Escape as Back) must print the scenes and sounds belvaro-headless prints for the same script,
+// with screenshots that look like its own; the shared picture goes to the Web Share API where the
+// page has it, else it is downloaded; then a language picked in the title's popup must survive a
+// reload, and a reload with the server gone must still start the game; a lost GL context must
+// come back.
 //   node flow.test.mjs BUILD_WEB_DIR BELVARO_HEADLESS OUT_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, layoutToPage, serve } from './browser.mjs';
@@ -20,6 +22,11 @@ const flowFile = path.join(here, 'spa-flow.txt');
 const frame = 1 / 60;
 // Game time the page may take for any one step; generous for a software renderer.
 const stepTimeoutMs = 60000;
+// Mean difference per colour channel (0..255) under which a browser shot looks like the headless
+// runner's: both draw through GLES 2, but the page's frame is caught a little later, and text is
+// rasterised by the browser's canvas instead of FreeType.
+const shotTolerance = 12;
+const sharedName = 'Image_Save.png';
 const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
@@ -33,12 +40,69 @@ const scenes = (events) => events.filter((e) => e.startsWith('scene '));
 const effectNames = (events) => [...new Set(events.filter((e) => e.startsWith('effect play '))
   .map((e) => e.replace(/ id=\d+$/, '')))];
 
+const shareCalls = (events) => events.filter((e) => e.includes(' SaveImageAndroidJNI ')).length;
+const headlessDir = path.join(outDir, 'headless');
+
 function referenceEvents() {
-  const folder = path.join(outDir, 'headless');
-  mkdirSync(folder, { recursive: true });
-  const out = execFileSync(headless, ['--script', flowFile, '--events', '--window', '1136x640'],
-                           { cwd: folder, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  rmSync(headlessDir, { recursive: true, force: true });
+  mkdirSync(headlessDir, { recursive: true });
+  const out = execFileSync(headless, ['--script', flowFile, '--events', '--window', '1136x640', '--writable', 'writable'],
+                           { cwd: headlessDir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   return eventLines(out);
+}
+
+// Width and height from a PNG's header, or null when it is not a PNG.
+function pngSize(bytes) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (bytes.length < 24 || signature.some((b, i) => bytes[i] !== b)) return null;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
+}
+
+// Mean absolute difference of two PNGs' colours, decoded by the page's browser; null when their
+// sizes differ.
+function meanDifference(page, a, b) {
+  return page.evaluate(async (first, second) => {
+    const pixels = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await pixels(first), await pixels(second)];
+    if (x.width !== y.width || x.height !== y.height) return null;
+    let sum = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      for (let c = 0; c < 3; ++c) sum += Math.abs(x.data[i + c] - y.data[i + c]);
+    }
+    return sum / (x.width * x.height * 3);
+  }, Buffer.from(a).toString('base64'), Buffer.from(b).toString('base64'));
+}
+
+// A Web Share API of the test's own: it keeps the first file shared, then goes away, so that the
+// next share finds none and downloads.
+function stubWebShare(page) {
+  return page.evaluate(() => {
+    const gone = () => {
+      for (const name of ['share', 'canShare']) Object.defineProperty(navigator, name, { value: undefined, configurable: true });
+    };
+    Object.defineProperty(navigator, 'canShare', {
+      configurable: true,
+      value: (data) => Boolean(data && data.files && data.files.length === 1 && data.files[0] instanceof File),
+    });
+    Object.defineProperty(navigator, 'share', {
+      configurable: true,
+      value: async (data) => {
+        gone();
+        const file = data.files[0];
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+        window.belvaroShared = { name: file.name, type: file.type, base64: btoa(text) };
+      },
+    });
+  });
 }
 
 class GamePage {
@@ -98,9 +162,14 @@ class GamePage {
       const [command, ...args] = line.split(/\s+/);
       const point = () => layoutToPage(viewport, Number(args[0]), Number(args[1]));
       // A finger's moves come as fast as a real one's, several to a frame where frames are slow;
-      // every other step waits for its moment in game time.
-      if (command === 'move') await new Promise((resolve) => setTimeout(resolve, 1000 / 60));
-      else await this.waitUntilGameTime(due);
+      // every other step waits for its moment in game time, counted from the step before it, as
+      // the headless runner counts (moves and the protocol's round trips may take longer here).
+      if (command === 'move') {
+        await new Promise((resolve) => setTimeout(resolve, 1000 / 60));
+      } else {
+        due = Math.max(due, await this.gameTime());
+        await this.waitUntilGameTime(due);
+      }
       switch (command) {
         case 'wait': due += Math.round(Number(args[0]) * 60) * frame; break;
         case 'tap': {
@@ -129,10 +198,15 @@ const server = await serve(buildDir);
 const { browser, close } = await launch();
 try {
   const game = new GamePage(await browser.newPage());
+  const downloads = path.join(outDir, 'downloads');
+  rmSync(downloads, { recursive: true, force: true });
+  mkdirSync(downloads, { recursive: true });
+  await (await game.page.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
   // --- The spa flow, against the headless runner's events for the same script
   await game.open(`${server.url}?events`);
   check(await game.waitForEvent(/^scene MainScreen$/) !== null, 'the title screen comes up');
+  await stubWebShare(game.page);
   const shots = path.join(outDir, 'shots');
   mkdirSync(shots, { recursive: true });
   const started = Date.now();
@@ -153,6 +227,34 @@ try {
   check(heard.includes('effect play "VERY NATURAL.mp3"'), 'the mask stroke finishes the mask');
   const afterBack = browserScenes.slice(browserScenes.lastIndexOf('scene SpaView') + 1);
   check(afterBack.at(-1) === 'scene Level_Screen', `Escape goes back one screen (${afterBack.join(', ')})`);
+
+  // The shared picture: the page's share sheet got the first, the second was downloaded.
+  check(shareCalls(game.events) === shareCalls(reference) && shareCalls(reference) === 2,
+        `the share button reaches the host as in the headless run (${shareCalls(game.events)} times)`);
+  const headlessPicture = readFileSync(path.join(headlessDir, 'writable', sharedName));
+  const shared = await game.page.evaluate(() => window.belvaroShared || null);
+  const sharedBytes = shared ? Buffer.from(shared.base64, 'base64') : Buffer.alloc(0);
+  check(shared !== null && shared.name === sharedName && shared.type === 'image/png' &&
+        JSON.stringify(pngSize(sharedBytes)) === JSON.stringify(pngSize(headlessPicture)),
+        `the share sheet gets a ${JSON.stringify(pngSize(headlessPicture))} PNG named ${sharedName}` +
+        ` (${shared ? `${shared.name}, ${shared.type}, ${JSON.stringify(pngSize(sharedBytes))}` : 'nothing'})`);
+  const downloaded = path.join(downloads, sharedName);
+  await game.waitFor(() => existsSync(downloaded));
+  const downloadedSize = existsSync(downloaded) ? pngSize(readFileSync(downloaded)) : null;
+  check(JSON.stringify(downloadedSize) === JSON.stringify(pngSize(headlessPicture)),
+        `without the Web Share API the picture is downloaded as ${sharedName} (${JSON.stringify(downloadedSize)})`);
+
+  // The pictures look like the headless runner's: the shared one and the window shots.
+  const compared = [];
+  if (shared) compared.push([sharedName, sharedBytes, headlessPicture]);
+  for (const shot of ['spa-start.png', 'spa-mask.png', 'after-back.png']) {
+    compared.push([shot, readFileSync(path.join(shots, shot)), readFileSync(path.join(headlessDir, shot))]);
+  }
+  for (const [name, ours, theirs] of compared) {
+    const difference = await meanDifference(game.page, ours, theirs);
+    check(difference !== null && difference < shotTolerance,
+          `${name} looks like the headless runner's (mean difference ${difference === null ? 'n/a' : difference.toFixed(1)})`);
+  }
 
   await game.page.close();  // one game at a time on the software renderer
 
