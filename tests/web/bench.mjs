@@ -1,8 +1,10 @@
 // The browser build's numbers in headless chromium (software WebGL), as one summary line:
-// navigation to the title screen's first frame, frame time in the spa while a finger paints,
-// and what is downloaded (wasm + js also gzip-compressed). Goals here: title <= 3 s, wasm + js
-// <= 3 MB compressed.
-//   node bench.mjs BUILD_WEB_DIR
+// navigation to the game's first frame and to the title screen's, frame time in the spa while a
+// finger paints, and what is downloaded (each file once; wasm + js also gzip-compressed, as a
+// server that compresses would send them). Goals here: the first frame <= 3 s (the splash then
+// shows for the 2 s the game gives it, so the title comes 2 s later by design), wasm + js <= 3 MB
+// compressed. A measurement, never a pass or fail on a number.
+//   node bench.mjs BUILD_WEB_DIR [--quick]     (--quick: a short paint, to check the bench runs)
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -10,9 +12,10 @@ import { launch, layoutToPage, serve } from './browser.mjs';
 
 const buildDir = process.argv[2];
 if (!buildDir) {
-  console.error('usage: node bench.mjs BUILD_WEB_DIR');
+  console.error('usage: node bench.mjs BUILD_WEB_DIR [--quick]');
   process.exit(2);
 }
+const paintMs = process.argv.includes('--quick') ? 500 : 3000;
 const server = await serve(buildDir);
 const { browser, close } = await launch();
 try {
@@ -30,10 +33,20 @@ try {
       log(...args);
     };
   });
+  // What the page downloads, each file once: the service worker fetching the same files again for
+  // its cache (or answering from it) is not a download the player waits for.
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
-  let downloaded = 0;
-  cdp.on('Network.loadingFinished', (event) => { downloaded += event.encodedDataLength; });
+  const urls = new Map();
+  const counted = new Map();
+  cdp.on('Network.requestWillBeSent', (event) => urls.set(event.requestId, event.request.url));
+  cdp.on('Network.responseReceived', (event) => {
+    if (event.response.fromServiceWorker || event.response.fromDiskCache) urls.delete(event.requestId);
+  });
+  cdp.on('Network.loadingFinished', (event) => {
+    const url = urls.get(event.requestId);
+    if (url && !counted.has(url)) counted.set(url, event.encodedDataLength);
+  });
 
   await page.goto(`${server.url}?events`);
   const stamp = (scene) => page.waitForFunction((s) => window.belvaroStamps[s], { timeout: 120000 }, scene)
@@ -55,17 +68,17 @@ try {
   // A finger on the brush, then back and forth over the face while frames are timed.
   const start = layoutToPage(viewport, 254, 147);
   await page.touchscreen.touchStart(start.x, start.y);
-  const timing = page.evaluate(() => new Promise((resolve) => {
+  const timing = page.evaluate((ms) => new Promise((resolve) => {
     const intervals = [];
     let last = performance.now();
-    const end = last + 3000;
+    const end = last + ms;
     const step = (now) => {
       intervals.push(now - last);
       last = now;
       if (now < end) requestAnimationFrame(step); else resolve(intervals);
     };
     requestAnimationFrame(step);
-  }));
+  }), paintMs);
   let done = false;
   timing.then(() => { done = true; });
   for (let i = 0; !done; ++i) {
@@ -80,10 +93,12 @@ try {
 
   const size = (name) => readFileSync(path.join(buildDir, name));
   const code = Buffer.concat([size('belvaro.wasm'), size('belvaro.js')]);
+  const downloaded = [...counted.values()].reduce((sum, bytes) => sum + bytes, 0);
   const mb = (bytes) => (bytes / 1e6).toFixed(2);
-  console.log(`web bench: title ${(title / 1000).toFixed(2)} s (first frame ${(firstFrame / 1000).toFixed(2)} s),` +
-              ` spa stroke frame ${mean.toFixed(1)} ms mean / ${p95.toFixed(1)} ms p95 over ${intervals.length} frames,` +
-              ` downloaded ${mb(downloaded)} MB, wasm+js ${mb(code.length)} MB (${mb(gzipSync(code, { level: 9 }).length)} MB gzip)`);
+  console.log(`web bench: first frame ${(firstFrame / 1000).toFixed(2)} s (goal 3 s), title ${(title / 1000).toFixed(2)} s` +
+              ` (after the splash's 2 s), spa stroke frame ${mean.toFixed(1)} ms mean / ${p95.toFixed(1)} ms p95` +
+              ` over ${intervals.length} frames, downloaded ${mb(downloaded)} MB in ${counted.size} files,` +
+              ` wasm+js ${mb(code.length)} MB (${mb(gzipSync(code, { level: 9 }).length)} MB gzip, goal 3 MB)`);
 } finally {
   await close();
   server.stop();
