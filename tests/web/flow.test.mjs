@@ -24,8 +24,9 @@ const frame = 1 / 60;
 const stepTimeoutMs = 60000;
 // Mean difference per colour channel (0..255) under which a browser shot looks like the headless
 // runner's: both draw through GLES 2, but the page's frame is caught a little later, and text is
-// rasterised by the browser's canvas instead of FreeType.
-const shotTolerance = 12;
+// rasterised by the browser's canvas instead of FreeType. They differ by well under 1 here; the
+// spa's whole mask stroke is about 6, a transition caught half open 30.
+const shotTolerance = 3;
 const sharedName = 'Image_Save.png';
 const failures = [];
 const check = (ok, what) => {
