@@ -25,6 +25,19 @@ public:
         held_ -= count;
         return true;
     }
+    // Loads up to `count` bits ahead (fewer near the end of the data); returns how many are held.
+    int fill(int count) {
+        while (held_ < count && at_ < data_.size()) {
+            buffer_ |= static_cast<uint64_t>(data_[at_++]) << held_;
+            held_ += 8;
+        }
+        return held_;
+    }
+    uint32_t peek(int count) const { return static_cast<uint32_t>(buffer_ & ((uint64_t{1} << count) - 1)); }
+    void drop(int count) {
+        buffer_ >>= count;
+        held_ -= count;
+    }
     void alignToByte() {
         buffer_ >>= held_ % 8;
         held_ -= held_ % 8;
@@ -53,10 +66,14 @@ private:
     int held_ = 0;
 };
 
-// A canonical Huffman code: how many codes of each length, and the symbols in code order.
+constexpr int kFastBits = 9;
+
+// A canonical Huffman code: how many codes of each length, and the symbols in code order; codes
+// of up to kFastBits bits are also looked up at once by their next bits.
 struct Huffman {
     std::array<uint16_t, kMaxCodeBits + 1> counts{};
     std::array<uint16_t, 320> symbols{};
+    std::array<uint16_t, 1u << kFastBits> fast{};  // symbol << 4 | length, 0 where the code is longer
 
     // False for an over-subscribed set of lengths; incomplete sets are allowed (a code that is
     // never assigned fails when it is met).
@@ -74,11 +91,32 @@ struct Huffman {
         for (int symbol = 0; symbol < count; ++symbol) {
             if (lengths[symbol] != 0) symbols[offsets[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
         }
+        fast.fill(0);
+        unsigned code = 0;
+        int index = 0;
+        for (int bits = 1; bits <= kFastBits; ++bits) {
+            for (int n = 0; n < counts[bits]; ++n, ++code, ++index) {
+                // Codes are packed from their first bit, so the table is indexed by the code reversed.
+                unsigned reversed = 0;
+                for (int b = 0; b < bits; ++b) reversed |= ((code >> b) & 1u) << (bits - 1 - b);
+                for (unsigned at = reversed; at < fast.size(); at += 1u << bits) {
+                    fast[at] = static_cast<uint16_t>(symbols[index] << 4 | bits);
+                }
+            }
+            code <<= 1;
+        }
         return true;
     }
 
     // The next symbol, or -1 for a code the set does not have or data that ran out.
     int decode(BitReader& in) const {
+        if (in.fill(kFastBits) >= kFastBits) {
+            const uint16_t entry = fast[in.peek(kFastBits)];
+            if (entry != 0) {
+                in.drop(entry & 0xf);
+                return entry >> 4;
+            }
+        }
         int code = 0;
         int first = 0;
         int index = 0;
@@ -109,7 +147,10 @@ constexpr std::array<uint8_t, 19> kCodeLengthOrder{16, 17, 18, 0, 8, 7, 9, 6, 10
 
 class Inflater {
 public:
-    Inflater(std::span<const uint8_t> data, size_t maxBytes) : in_(data), maxBytes_(maxBytes) {}
+    Inflater(std::span<const uint8_t> data, size_t maxBytes, size_t expectedBytes)
+        : in_(data), maxBytes_(maxBytes) {
+        out_.reserve(std::min(maxBytes, expectedBytes));
+    }
 
     bool run() {
         uint32_t last = 0;
@@ -273,7 +314,7 @@ std::optional<std::vector<uint8_t>> inflateZlib(std::span<const uint8_t> packed,
     if ((method & 0x0f) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0) {
         return std::nullopt;
     }
-    Inflater inflater(packed.subspan(2), maxBytes);
+    Inflater inflater(packed.subspan(2), maxBytes, packed.size() * 4);
     if (!inflater.run()) return std::nullopt;
     const size_t end = 2 + inflater.consumed();
     if (packed.size() - end < 4 || readBigEndian32(packed, end) != adler32Of(inflater.output())) return std::nullopt;
@@ -297,7 +338,7 @@ std::optional<std::vector<uint8_t>> inflateGzip(std::span<const uint8_t> packed,
     if (flags & 0x02) at += 2;  // header CRC
     if (at >= packed.size()) return std::nullopt;
 
-    Inflater inflater(packed.subspan(at), maxBytes);
+    Inflater inflater(packed.subspan(at), maxBytes, packed.size() * 4);
     if (!inflater.run()) return std::nullopt;
     const size_t end = at + inflater.consumed();
     if (packed.size() - end < 8) return std::nullopt;

@@ -265,6 +265,27 @@ private:
         }
     }
 
+    // One unfiltered row of a pass into the picture; 8-bit colour without a key, the usual case,
+    // is copied straight.
+    void putRow(Image& image, const uint8_t* row, uint32_t width, const Pass& pass, uint32_t y) const {
+        const uint32_t outY = pass.y0 + y * pass.dy;
+        const bool plain = header_.depth == 8 && (header_.colour == kRgba || (header_.colour == kRgb && !transparency_.hasKey));
+        if (!plain) {
+            for (uint32_t x = 0; x < width; ++x) putPixel(image, row, x, pass.x0 + x * pass.dx, outY);
+            return;
+        }
+        const bool alpha = header_.colour == kRgba;
+        const size_t channels = alpha ? 4 : 3;
+        uint8_t* out = image.pixel(static_cast<int>(pass.x0), static_cast<int>(outY));
+        const size_t step = static_cast<size_t>(pass.dx) * 4;
+        for (uint32_t x = 0; x < width; ++x, row += channels, out += step) {
+            out[0] = row[0];
+            out[1] = row[1];
+            out[2] = row[2];
+            out[3] = alpha ? row[3] : 255;
+        }
+    }
+
     std::optional<Image> pixels() {
         const std::span<const Pass> passes = header_.interlaced ? std::span<const Pass>(kAdam7)
                                                                 : std::span<const Pass>(&kWhole, 1);
@@ -298,7 +319,7 @@ private:
             for (uint32_t y = 0; y < height; ++y) {
                 uint8_t* row = at + 1;
                 if (!unfilter(at[0], row, previous, length, stride)) return fail("an unknown row filter");
-                for (uint32_t x = 0; x < width; ++x) putPixel(image, row, x, pass.x0 + x * pass.dx, pass.y0 + y * pass.dy);
+                putRow(image, row, width, pass, y);
                 previous = row;
                 at += length + 1;
             }
