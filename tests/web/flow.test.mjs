@@ -153,7 +153,8 @@ class GamePage {
   }
 
   // Runs a belvaro-headless script in game time: waits until the game clock reaches each step.
-  async play(scriptText, shotDir) {
+  // `afterShot` maps a shot's file name to what to do in the page right after it.
+  async play(scriptText, shotDir, afterShot = {}) {
     const viewport = this.page.viewport();
     const touch = this.page.touchscreen;
     let due = await this.gameTime();
@@ -185,7 +186,10 @@ class GamePage {
         case 'move': { const p = point(); await touch.touchMove(p.x, p.y); due += frame; break; }
         case 'up': await touch.touchEnd(); due += frame; break;
         case 'back': await this.page.keyboard.press('Escape'); due += frame; break;
-        case 'shot': await this.page.screenshot({ path: path.join(shotDir, args[0]) }); break;
+        case 'shot':
+          await this.page.screenshot({ path: path.join(shotDir, args[0]) });
+          if (afterShot[args[0]]) await afterShot[args[0]]();
+          break;
         case 'quit': return;
         default: throw new Error(`the browser test cannot play "${line}"`);
       }
@@ -211,7 +215,11 @@ try {
   const shots = path.join(outDir, 'shots');
   mkdirSync(shots, { recursive: true });
   const started = Date.now();
-  await game.play(readFileSync(flowFile, 'utf8'), shots);
+  // Once the mask is shot, the pictures the browser decoded while loading are forgotten: the share
+  // empties the texture cache, so the building after Back is drawn from pictures our own decoder
+  // reads as the game asks for them, as it does for pictures outside the pack.
+  const forget = () => game.page.evaluate(() => window.Module.tarnel.pictures.clear());
+  await game.play(readFileSync(flowFile, 'utf8'), shots, { 'spa-mask.png': forget });
   console.log(`web: the flow took ${((Date.now() - started) / 1000).toFixed(1)} s for ${(await game.gameTime()).toFixed(1)} s of game time`);
   // Console lines arrive a little after the frame that printed them.
   const expectedScenes = scenes(reference).length;
@@ -244,6 +252,10 @@ try {
   const downloadedSize = existsSync(downloaded) ? pngSize(readFileSync(downloaded)) : null;
   check(JSON.stringify(downloadedSize) === JSON.stringify(pngSize(headlessPicture)),
         `without the Web Share API the picture is downloaded as ${sharedName} (${JSON.stringify(downloadedSize)})`);
+
+  const refused = game.logs.filter((line) => line.includes('image: cannot decode'));
+  check(refused.length === 0 && await game.page.evaluate(() => window.Module.tarnel.pictures.size === 0),
+        `pictures the browser did not decode are decoded in the page (${refused.join('; ') || 'none refused'})`);
 
   // The pictures look like the headless runner's: the shared one and the window shots.
   const compared = [];
