@@ -14,7 +14,8 @@ constexpr const char* kPrefix = "BM_Scaling_";
 constexpr double kMaxGrowth = 12.0;
 constexpr double kMaxStaticFrameNsPerNode = 20.0;
 
-// Seconds per iteration of each scaling case by node count; the median when repeated.
+// CPU seconds per iteration of each scaling case by node count; the median when repeated. CPU
+// time, not wall time: on a shared machine the wall clock also counts time the process waited.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -27,7 +28,7 @@ public:
             if (name.rfind(kPrefix, 0) != 0) continue;
             const long nodes = std::stol(run.run_name.args);
             const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             // A median replaces the single runs it summarises.
             Sample& sample = times_[name.substr(std::char_traits<char>::length(kPrefix))][nodes];
             if (aggregate || !sample.fromMedian) sample = {seconds, aggregate};
@@ -36,7 +37,7 @@ public:
 
     void printSummary() const {
         if (times_.empty()) return;
-        std::printf("\nScaling summary (growth from 10k to 100k nodes; goal <= %.0fx):\n", kMaxGrowth);
+        std::printf("\nScaling summary (CPU time; growth from 10k to 100k nodes; goal <= %.0fx):\n", kMaxGrowth);
         for (const auto& [name, byNodes] : times_) {
             std::string line = "  " + name + ":";
             char buffer[160];

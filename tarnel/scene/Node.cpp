@@ -178,12 +178,28 @@ void Node::reorderChild(Node* child, int localZOrder) {
     childrenNeedSort_ = true;
 }
 
+namespace {
+// Children with the key they sort by, read once each: sorting then compares in one array instead of
+// visiting every child's memory again on each comparison.
+struct SortEntry {
+    int z;
+    uint64_t arrival;
+    Node* node;
+};
+}  // namespace
+
 void Node::sortChildren() const {
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->arrival_ < b->arrival_;
-    });
     childrenNeedSort_ = false;
+    std::vector<SortEntry> entries;
+    entries.reserve(children_.size());
+    for (Node* child : children_) entries.push_back({child->localZOrder_, child->arrival_, child});
+    // Arrivals are unique among siblings, so this order is total.
+    const auto before = [](const SortEntry& a, const SortEntry& b) {
+        return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+    };
+    if (std::is_sorted(entries.begin(), entries.end(), before)) return;
+    std::sort(entries.begin(), entries.end(), before);
+    for (size_t i = 0; i < entries.size(); ++i) children_[i] = entries[i].node;
 }
 
 // --- Transform -------------------------------------------------------------------------------
@@ -286,10 +302,15 @@ Rect Node::boundingBox() const {
 // --- Life in the running scene ---------------------------------------------------------------
 
 std::vector<Node*> Node::childrenByArrival() const {
-    std::vector<Node*> byArrival = children_;
-    const auto earlier = [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; };
+    std::vector<SortEntry> entries;
+    entries.reserve(children_.size());
+    for (Node* child : children_) entries.push_back({0, child->arrival_, child});
+    const auto earlier = [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; };
     // Usually already so (equal z everywhere): no sort then.
-    if (!std::is_sorted(byArrival.begin(), byArrival.end(), earlier)) std::sort(byArrival.begin(), byArrival.end(), earlier);
+    if (!std::is_sorted(entries.begin(), entries.end(), earlier)) std::sort(entries.begin(), entries.end(), earlier);
+    std::vector<Node*> byArrival;
+    byArrival.reserve(entries.size());
+    for (const SortEntry& entry : entries) byArrival.push_back(entry.node);
     return byArrival;
 }
 
