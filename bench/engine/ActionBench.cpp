@@ -65,5 +65,3 @@ BENCHMARK(BM_MainLoop)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Complexity(
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -10,14 +10,9 @@ namespace tarnel {
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
-ActionManager::Entry* ActionManager::find(const Node* target) {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : &entries_[it->second];
-}
-
-const ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : &entries_[it->second];
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    const auto it = entries_.find(target);
+    return it == entries_.end() ? nullptr : it->second.get();
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -32,23 +27,36 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Entry* entry = find(target);
     if (!entry) {
         target->retain();
-        index_[target] = entries_.size();
-        entries_.push_back(Entry{target, {}, paused});
-        entry = &entries_.back();
+        auto created = std::make_unique<Entry>();
+        created->target = target;
+        created->paused = paused;
+        created->order = order_.size();
+        entry = created.get();
+        order_.push_back(entry);
+        entries_.emplace(target, std::move(created));
     }
     action->retain();
     entry->actions.push_back(Slot{action, updating_});
-    const auto position = static_cast<size_t>(entry - entries_.data());
-    if (updating_ && (freshEntries_.empty() || freshEntries_.back() != position)) freshEntries_.push_back(position);
+    if (updating_ && !entry->fresh) {
+        entry->fresh = true;
+        fresh_.push_back(entry);
+    }
     // May run code of the action (a first animation frame); nothing above is touched afterwards.
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Slot& slot) {
+void ActionManager::markDirty(Entry& entry) {
+    if (entry.dirty) return;
+    entry.dirty = true;
+    dirty_.push_back(&entry);
+}
+
+void ActionManager::removeSlot(Entry& entry, Slot& slot) {
     Action* action = std::exchange(slot.action, nullptr);
     if (!action) return;
-    needsCompaction_ = true;
-    // The slot may move while stop() runs (it can add or remove actions): it is not used again.
+    markDirty(entry);
+    // The slot and even the entry may go while stop() runs (it can add or remove actions): neither
+    // is used again.
     action->stop();
     action->release();
 }
@@ -59,7 +67,7 @@ void ActionManager::removeAction(Action* action) {
     if (!entry) return;
     for (Slot& slot : entry->actions) {
         if (slot.action == action) {
-            removeSlot(slot);
+            removeSlot(*entry, slot);
             break;
         }
     }
@@ -71,7 +79,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!entry) return;
     for (Slot& slot : entry->actions) {
         if (slot.action && slot.action->getTag() == tag) {
-            removeSlot(slot);
+            removeSlot(*entry, slot);
             break;
         }
     }
@@ -79,7 +87,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::stopDetached(const std::vector<Action*>& removed) {
-    needsCompaction_ = true;
     for (Action* action : removed) {
         action->stop();
         action->release();
@@ -95,15 +102,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Slot& slot : entry->actions) {
         if (slot.action) removed.push_back(std::exchange(slot.action, nullptr));
     }
+    markDirty(*entry);
     stopDetached(removed);
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Action*> removed;
-    for (Entry& entry : entries_) {
-        for (Slot& slot : entry.actions) {
+    for (Entry* entry : order_) {
+        if (!entry) continue;
+        for (Slot& slot : entry->actions) {
             if (slot.action) removed.push_back(std::exchange(slot.action, nullptr));
         }
+        markDirty(*entry);
     }
     stopDetached(removed);
 }
@@ -129,8 +139,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
-    for (const Entry& entry : entries_) {
-        for (const Slot& slot : entry.actions) {
+    for (const auto& [target, entry] : entries_) {
+        for (const Slot& slot : entry->actions) {
             if (slot.action && !slot.action->isDone()) ++count;
         }
     }
@@ -156,48 +166,51 @@ void ActionManager::update(float dt) {
         return;
     }
     updating_ = true;
-    // Targets and actions that arrive during this loop are appended and marked fresh; indices
-    // stay valid because nothing is erased until the loop is over.
-    const size_t entryCount = entries_.size();
+    // Targets and actions that arrive during this loop are appended and marked fresh; entries
+    // and indices stay valid because nothing is erased until the loop is over.
+    const size_t entryCount = order_.size();
     for (size_t i = 0; i < entryCount; ++i) {
-        const size_t actionCount = entries_[i].actions.size();
+        Entry* entry = order_[i];
+        if (!entry) continue;
+        const size_t actionCount = entry->actions.size();
         for (size_t j = 0; j < actionCount; ++j) {
-            if (entries_[i].paused) break;
-            const Slot slot = entries_[i].actions[j];
+            if (entry->paused) break;
+            const Slot slot = entry->actions[j];
             if (!slot.action || slot.fresh) continue;
             Action* action = slot.action;
             action->retain();
             action->step(dt);
-            Slot& after = entries_[i].actions[j];
-            if (after.action == action && action->isDone()) removeSlot(after);
+            Slot& after = entry->actions[j];
+            if (after.action == action && action->isDone()) removeSlot(*entry, after);
             action->release();
         }
     }
     updating_ = false;
-    for (size_t i : freshEntries_) {
-        for (Slot& slot : entries_[i].actions) slot.fresh = false;
+    for (Entry* entry : std::exchange(fresh_, {})) {
+        entry->fresh = false;
+        for (Slot& slot : entry->actions) slot.fresh = false;
     }
-    freshEntries_.clear();
     compact();
 }
 
 void ActionManager::compact() {
-    if (!needsCompaction_ || updating_) return;
-    needsCompaction_ = false;
+    if (updating_ || dirty_.empty()) return;
     std::vector<Node*> released;
-    std::vector<Entry> kept;
-    kept.reserve(entries_.size());
-    for (Entry& entry : entries_) {
-        std::erase_if(entry.actions, [](const Slot& slot) { return slot.action == nullptr; });
-        if (entry.actions.empty()) {
-            released.push_back(entry.target);
-        } else {
-            kept.push_back(std::move(entry));
-        }
+    for (Entry* entry : std::exchange(dirty_, {})) {
+        entry->dirty = false;
+        std::erase_if(entry->actions, [](const Slot& slot) { return slot.action == nullptr; });
+        if (!entry->actions.empty()) continue;
+        order_[entry->order] = nullptr;
+        ++droppedInOrder_;
+        released.push_back(entry->target);
+        entries_.erase(entry->target);
     }
-    entries_ = std::move(kept);
-    index_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].target] = i;
+    // The stepping order keeps its holes until they are half of it.
+    if (droppedInOrder_ > 0 && droppedInOrder_ * 2 >= order_.size()) {
+        std::erase(order_, nullptr);
+        for (size_t i = 0; i < order_.size(); ++i) order_[i]->order = i;
+        droppedInOrder_ = 0;
+    }
     // Last: releasing a target may free it, and its destructor calls back in here.
     for (Node* target : released) target->release();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -44,29 +45,34 @@ public:
 
 private:
     struct Slot {
-        Action* action = nullptr;  // retained; null once removed while updating
+        Action* action = nullptr;  // retained; null once removed
         bool fresh = false;        // added during this update: first stepped next frame
     };
     struct Entry {
         Node* target = nullptr;  // retained while it has an entry, so stepping never outlives it
         std::vector<Slot> actions;
         bool paused = false;
+        bool dirty = false;      // has emptied slots, listed in dirty_
+        bool fresh = false;      // has fresh slots, listed in fresh_
+        size_t order = 0;        // position in order_
     };
-    Entry* find(const Node* target);
-    const Entry* find(const Node* target) const;
-    // Takes `action` out of its slot, stops it and drops the manager's reference.
-    void removeSlot(Slot& slot);
+    Entry* find(const Node* target) const;
+    // Empties `slot`, stops its action and drops the manager's reference.
+    void removeSlot(Entry& entry, Slot& slot);
+    void markDirty(Entry& entry);
     // Stops and drops actions already taken out of their slots (all are detached first,
     // as a stop() may add actions again).
     void stopDetached(const std::vector<Action*>& removed);
-    // Drops removed slots and entries left without actions (deferred while updating).
+    // Drops emptied slots of the entries that have them, and entries left without actions
+    // (deferred while updating). Costs what was removed, not what is running.
     void compact();
 
-    std::vector<Entry> entries_;  // order of first action per target
-    std::unordered_map<const Node*, size_t> index_;  // target -> position in entries_
+    std::unordered_map<const Node*, std::unique_ptr<Entry>> entries_;
+    std::vector<Entry*> order_;  // stepping order: by first action; null where an entry was dropped
+    size_t droppedInOrder_ = 0;
+    std::vector<Entry*> dirty_;
+    std::vector<Entry*> fresh_;
     bool updating_ = false;
-    bool needsCompaction_ = false;
-    std::vector<size_t> freshEntries_;  // entries that got actions during this update
 };
 
 }  // namespace tarnel

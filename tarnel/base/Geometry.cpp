@@ -1,15 +1,29 @@
 #include "tarnel/base/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace tarnel {
 
 AffineTransform AffineTransform::rotationClockwise(float degrees) {
-    const double radians = -static_cast<double>(degrees) * std::numbers::pi / 180.0;
-    const auto cosine = static_cast<float>(std::cos(radians));
-    const auto sine = static_cast<float>(std::sin(radians));
-    return {cosine, sine, -sine, cosine, 0, 0};
+    if (!std::isfinite(degrees)) return identity();
+    // Float math on what is left after the nearest quarter turn: right angles come out exact and
+    // the rest keeps float precision.
+    const float reduced = std::fmod(degrees, 360.0f);
+    const float quarters = std::nearbyint(reduced / 90.0f);
+    const float radians = (reduced - quarters * 90.0f) * (std::numbers::pi_v<float> / 180.0f);
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
+    float cosine = c, sine = s;
+    switch ((static_cast<int>(quarters) % 4 + 4) % 4) {
+        case 1: cosine = -s; sine = c; break;
+        case 2: cosine = -c; sine = -s; break;
+        case 3: cosine = s; sine = -c; break;
+        default: break;
+    }
+    // Clockwise with y up: x' = x cos + y sin, y' = -x sin + y cos.
+    return {cosine, -sine, sine, cosine, 0, 0};
 }
 
 Rect AffineTransform::apply(const Rect& r) const {

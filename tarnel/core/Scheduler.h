@@ -54,6 +54,8 @@ public:
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
+    // Whether the target has timers or a per-frame update now.
+    bool hasAnythingFor(const void* target) const;
 
     // Scales dt for everything this scheduler runs (1 = real time).
     void setTimeScale(float scale) { timeScale_ = scale; }

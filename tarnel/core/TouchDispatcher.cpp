@@ -13,11 +13,6 @@ void retainDelegates(const std::vector<TouchDelegate*>& delegates, bool retain) 
         if (auto* ref = dynamic_cast<Ref*>(delegate)) retain ? ref->retain() : ref->release();
     }
 }
-
-template <typename Handlers>
-auto findHandler(Handlers& handlers, const TouchDelegate* delegate) {
-    return std::find_if(handlers.begin(), handlers.end(), [&](const auto& h) { return h.delegate == delegate; });
-}
 }  // namespace
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
@@ -76,48 +71,91 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
         if (it->change == Change::Add) return true;
         if (it->change == Change::Remove) return false;
     }
-    return findHandler(targeted_, delegate) != targeted_.end() || findHandler(standard_, delegate) != standard_.end();
+    return places_.count(delegate) != 0;
+}
+
+template <typename F>
+void TouchDispatcher::forEachInOrder(Bands& bands, F&& f) {
+    for (auto& [priority, band] : bands) {
+        for (size_t i = band.handlers.size(); i-- > 0;) {
+            Handler& h = band.handlers[i];
+            if (h.delegate && !f(h)) return;
+        }
+    }
+}
+
+void TouchDispatcher::place(bool targeted, Handler handler) {
+    Band& band = bandsOf(targeted)[handler.priority];
+    auto& handlers = band.handlers;
+    const TouchDelegate* delegate = handler.delegate;
+    const int priority = handler.priority;
+    // A new registration is the latest: it goes last. Only a priority change lands inside.
+    if (handlers.empty() || handlers.back().order < handler.order) {
+        handlers.push_back(std::move(handler));
+        places_[delegate] = Place{targeted, priority, handlers.size() - 1};
+        return;
+    }
+    const auto at = std::lower_bound(handlers.begin(), handlers.end(), handler.order,
+                                     [](const Handler& h, uint64_t order) { return h.order < order; });
+    const auto index = static_cast<size_t>(at - handlers.begin());
+    handlers.insert(at, std::move(handler));
+    for (size_t i = index; i < handlers.size(); ++i) {
+        if (handlers[i].delegate) places_[handlers[i].delegate] = Place{targeted, priority, i};
+    }
+}
+
+void TouchDispatcher::unplace(const TouchDelegate* delegate) {
+    const auto found = places_.find(delegate);
+    if (found == places_.end()) return;
+    const Place where = found->second;
+    places_.erase(found);
+    Bands& bands = bandsOf(where.targeted);
+    const auto bandIt = bands.find(where.priority);
+    Band& band = bandIt->second;
+    // Emptied, not erased: the band stays in registration order for the searches of place().
+    Handler& gone = band.handlers[where.index];
+    gone.delegate = nullptr;
+    gone.claimed = {};
+    ++band.removed;
+    if (band.removed * 2 < band.handlers.size()) return;
+    std::erase_if(band.handlers, [](const Handler& h) { return h.delegate == nullptr; });
+    band.removed = 0;
+    if (band.handlers.empty()) {
+        bands.erase(bandIt);
+        return;
+    }
+    for (size_t i = 0; i < band.handlers.size(); ++i) places_[band.handlers[i].delegate].index = i;
 }
 
 void TouchDispatcher::apply(const Pending& change) {
     switch (change.change) {
-        case Change::Add: {
-            if (findHandler(targeted_, change.handler.delegate) != targeted_.end() ||
-                findHandler(standard_, change.handler.delegate) != standard_.end()) {
+        case Change::Add:
+            if (places_.count(change.handler.delegate) != 0) {
                 log("touch: a handler registered twice; the second registration is ignored");
                 return;
             }
-            (change.targeted ? targeted_ : standard_).push_back(change.handler);
-            sortHandlers();
+            place(change.targeted, change.handler);
             return;
-        }
         case Change::Remove:
-            for (auto* handlers : {&targeted_, &standard_}) {
-                const auto it = findHandler(*handlers, change.handler.delegate);
-                if (it != handlers->end()) handlers->erase(it);
-            }
+            unplace(change.handler.delegate);
             return;
         case Change::RemoveAll:
             targeted_.clear();
             standard_.clear();
+            places_.clear();
             return;
-        case Change::Priority:
-            for (auto* handlers : {&targeted_, &standard_}) {
-                const auto it = findHandler(*handlers, change.handler.delegate);
-                if (it != handlers->end()) it->priority = change.handler.priority;
-            }
-            sortHandlers();
+        case Change::Priority: {
+            const auto found = places_.find(change.handler.delegate);
+            if (found == places_.end()) return;
+            // Moves within its kind, keeping its claims and its registration order.
+            const Place where = found->second;
+            Handler moved = std::move(bandsOf(where.targeted)[where.priority].handlers[where.index]);
+            unplace(change.handler.delegate);
+            moved.priority = change.handler.priority;
+            place(where.targeted, std::move(moved));
             return;
+        }
     }
-}
-
-void TouchDispatcher::sortHandlers() {
-    const auto before = [](const Handler& a, const Handler& b) {
-        if (a.priority != b.priority) return a.priority < b.priority;
-        return a.order > b.order;  // registered last goes first
-    };
-    std::stable_sort(targeted_.begin(), targeted_.end(), before);
-    std::stable_sort(standard_.begin(), standard_.end(), before);
 }
 
 void TouchDispatcher::applyPendingChanges() {
@@ -127,9 +165,10 @@ void TouchDispatcher::applyPendingChanges() {
 }
 
 void TouchDispatcher::forgetTouches(const std::vector<Touch*>& touches) {
-    for (Handler& h : targeted_) {
+    forEachInOrder(targeted_, [&](Handler& h) {
         for (const Touch* touch : touches) std::erase(h.claimed, touch);
-    }
+        return true;
+    });
 }
 
 void TouchDispatcher::stopCurrentDispatch() {
@@ -148,16 +187,20 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     stopRequested_ = false;
 
     std::vector<TouchDelegate*> delegates;
-    for (const auto* handlers : {&targeted_, &standard_}) {
-        for (const Handler& h : *handlers) delegates.push_back(h.delegate);
+    delegates.reserve(places_.size());
+    for (Bands* bands : {&targeted_, &standard_}) {
+        forEachInOrder(*bands, [&](const Handler& h) {
+            delegates.push_back(h.delegate);
+            return true;
+        });
     }
     retainDelegates(delegates, true);
 
-    // Handlers are never erased during a dispatch, so indices stay valid.
+    // Handlers are never added or erased during a dispatch, so references stay valid.
     std::vector<Touch*> unswallowed = touches;
     for (Touch* touch : touches) {
-        for (Handler& h : targeted_) {
-            if (stopRequested_) break;
+        forEachInOrder(targeted_, [&](Handler& h) {
+            if (stopRequested_) return false;
             bool claimedNow = false;
             const auto claim = std::find(h.claimed.begin(), h.claimed.end(), touch);
             if (phase == TouchPhase::Began) {
@@ -182,21 +225,23 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
             }
             if (claimedNow && h.swallows) {
                 unswallowed.erase(std::remove(unswallowed.begin(), unswallowed.end(), touch), unswallowed.end());
-                break;
+                return false;
             }
-        }
+            return true;
+        });
     }
 
     if (!unswallowed.empty()) {
-        for (Handler& h : standard_) {
-            if (stopRequested_) break;
+        forEachInOrder(standard_, [&](Handler& h) {
+            if (stopRequested_) return false;
             switch (phase) {
                 case TouchPhase::Began: h.delegate->onTouchesBegan(unswallowed); break;
                 case TouchPhase::Moved: h.delegate->onTouchesMoved(unswallowed); break;
                 case TouchPhase::Ended: h.delegate->onTouchesEnded(unswallowed); break;
                 case TouchPhase::Cancelled: h.delegate->onTouchesCancelled(unswallowed); break;
             }
-        }
+            return true;
+        });
     }
 
     // Handlers passed over by a stop still held these fingers; their Touches are about to go.

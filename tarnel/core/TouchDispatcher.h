@@ -13,7 +13,10 @@
 //   dispatcher.addStandardDelegate(layer, 0);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnel {
@@ -75,12 +78,34 @@ private:
         bool targeted = false;
         Handler handler;
     };
+    // The handlers of one kind and one priority in the order they registered (removed ones
+    // have no delegate until the band is packed); dispatch walks a band from its end.
+    struct Band {
+        std::vector<Handler> handlers;
+        size_t removed = 0;
+    };
+    using Bands = std::map<int, Band>;  // by priority, lowest first
+    struct Place {
+        bool targeted = false;
+        int priority = 0;
+        size_t index = 0;
+    };
     void apply(const Pending& change);
     void applyPendingChanges();
-    void sortHandlers();
+    Bands& bandsOf(bool targeted) { return targeted ? targeted_ : standard_; }
+    // Puts a handler into its band at the place its registration order gives it.
+    void place(bool targeted, Handler handler);
+    // Takes a handler out; its band is packed once half of it is gone.
+    void unplace(const TouchDelegate* delegate);
+    // Calls f(handler) in dispatch order until it returns false.
+    template <typename F>
+    static void forEachInOrder(Bands& bands, F&& f);
 
-    std::vector<Handler> targeted_;
-    std::vector<Handler> standard_;
+    // Registering, removing and finding a handler cost the same however many there are: no
+    // sort and no search through all of them.
+    Bands targeted_;
+    Bands standard_;
+    std::unordered_map<const TouchDelegate*, Place> places_;
     std::vector<Pending> pending_;
     bool dispatching_ = false;
     bool stopRequested_ = false;

@@ -166,4 +166,9 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Layer::removeChild(child, cleanup);
 }
 
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+    if (selectedItem_) selectItem(nullptr);
+    Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
 }  // namespace tarnel

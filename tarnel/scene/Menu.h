@@ -59,6 +59,7 @@ public:
 
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     // The item held by the finger being tracked, or null.
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }

@@ -121,12 +121,10 @@ const std::vector<Node*>& Node::getChildren() const {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, size_t /*index*/, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // onExit handlers may have changed the list; find the child again.
@@ -142,8 +140,27 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    const std::vector<Node*> snapshot = children_;
-    forEachChildSnapshot(this, snapshot, [&](Node* child) { removeChild(child, cleanup); });
+    if (children_.empty()) return;
+    // Every child leaves first, then the list is emptied in one pass: erasing them one by one
+    // from the front would cost the square of their number.
+    const std::vector<Node*> leaving = children_;
+    for (Node* child : leaving) child->retain();
+    for (Node* child : leaving) {
+        // An earlier child's exit may have taken this one away.
+        if (child->parent_ != this) continue;
+        if (child->running_) child->onExit();
+        if (cleanup && child->parent_ == this) child->cleanup();
+    }
+    // Children the callbacks added stay; those they took away are already gone.
+    for (Node* child : leaving) child->leaving_ = child->parent_ == this;
+    std::erase_if(children_, [](const Node* child) { return child->leaving_; });
+    for (Node* child : leaving) {
+        if (!child->leaving_) continue;
+        child->leaving_ = false;
+        child->parent_ = nullptr;
+        child->release();
+    }
+    for (Node* child : leaving) child->release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -161,35 +178,72 @@ void Node::reorderChild(Node* child, int localZOrder) {
     childrenNeedSort_ = true;
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!childrenNeedSort_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->arrival_ < b->arrival_;
-    });
+namespace {
+// Children with the key they sort by, read once each: sorting then compares in one array instead of
+// visiting every child's memory again on each comparison.
+struct SortEntry {
+    int z;
+    uint64_t arrival;
+    Node* node;
+};
+}  // namespace
+
+void Node::sortChildren() const {
     childrenNeedSort_ = false;
+    std::vector<SortEntry> entries;
+    entries.reserve(children_.size());
+    for (Node* child : children_) entries.push_back({child->localZOrder_, child->arrival_, child});
+    // Arrivals are unique among siblings, so this order is total.
+    const auto before = [](const SortEntry& a, const SortEntry& b) {
+        return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+    };
+    if (std::is_sorted(entries.begin(), entries.end(), before)) return;
+    std::sort(entries.begin(), entries.end(), before);
+    for (size_t i = 0; i < entries.size(); ++i) children_[i] = entries[i].node;
 }
 
 // --- Transform -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+    transformDirty_ = true;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;  // the anchor is a fraction of it
+}
 void Node::setScale(float scale) {
     scaleX_ = scale;
     scaleY_ = scale;
+    transformDirty_ = true;
 }
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
 
 // --- Look ------------------------------------------------------------------------------------
 
@@ -205,21 +259,17 @@ void Node::setLocalZOrder(int localZOrder) {
     }
 }
 
-Color4B Node::displayColor() const {
-    const auto premultiply = [this](uint8_t c) { return static_cast<uint8_t>((c * opacity_ + 127) / 255); };
-    return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
-}
-
 // --- Space conversion ------------------------------------------------------------------------
 
-AffineTransform Node::nodeToParentTransform() const {
+void Node::updateTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     // The anchor is the pivot of scale and rotation; unless ignored it is also what sits at position.
     const Vec2 pivot = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
     AffineTransform t = AffineTransform::translation(-anchor.x, -anchor.y);
     if (scaleX_ != 1 || scaleY_ != 1) t = AffineTransform::scale(scaleX_, scaleY_).after(t);
     if (rotation_ != 0) t = AffineTransform::rotationClockwise(rotation_).after(t);
-    return AffineTransform::translation(pivot.x, pivot.y).after(t);
+    toParent_ = AffineTransform::translation(pivot.x, pivot.y).after(t);
+    transformDirty_ = false;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -251,29 +301,36 @@ Rect Node::boundingBox() const {
 
 // --- Life in the running scene ---------------------------------------------------------------
 
+std::vector<Node*> Node::childrenByArrival() const {
+    std::vector<SortEntry> entries;
+    entries.reserve(children_.size());
+    for (Node* child : children_) entries.push_back({0, child->arrival_, child});
+    const auto earlier = [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; };
+    // Usually already so (equal z everywhere): no sort then.
+    if (!std::is_sorted(entries.begin(), entries.end(), earlier)) std::sort(entries.begin(), entries.end(), earlier);
+    std::vector<Node*> byArrival;
+    byArrival.reserve(entries.size());
+    for (const SortEntry& entry : entries) byArrival.push_back(entry.node);
+    return byArrival;
+}
+
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
     // Children in the order they were added, not in drawing order.
-    std::vector<Node*> byArrival = children_;
-    std::sort(byArrival.begin(), byArrival.end(), [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; });
-    forEachChildSnapshot(this, std::move(byArrival), [](Node* child) {
+    forEachChildSnapshot(this, childrenByArrival(), [](Node* child) {
         if (!child->running_) child->onEnter();
     });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> byArrival = children_;
-    std::sort(byArrival.begin(), byArrival.end(), [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; });
-    forEachChildSnapshot(this, std::move(byArrival), [](Node* child) { child->onEnterTransitionDidFinish(); });
+    forEachChildSnapshot(this, childrenByArrival(), [](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    std::vector<Node*> byArrival = children_;
-    std::sort(byArrival.begin(), byArrival.end(), [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; });
-    forEachChildSnapshot(this, std::move(byArrival), [](Node* child) {
+    forEachChildSnapshot(this, childrenByArrival(), [](Node* child) {
         if (child->running_) child->onExit();
     });
 }
@@ -290,14 +347,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
     const AffineTransform toWorld = parentToWorld.after(nodeToParentTransform());
-    // Drawing must not change the tree, but keep the children alive in case it does.
-    const std::vector<Node*> snapshot = children_;
+    // Drawing never changes the tree (game code runs in updates, timers and input), so the list
+    // is walked as it stands; by index, read afresh, so even a change could not step outside it.
     size_t i = 0;
-    for (Node* child : snapshot) child->retain();
-    for (; i < snapshot.size() && snapshot[i]->localZOrder_ < 0; ++i) snapshot[i]->visit(renderer, toWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
-    for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, toWorld);
-    for (Node* child : snapshot) child->release();
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
@@ -360,7 +415,10 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::pauseSchedulerAndActions() {
-    scheduler().pauseTarget(this);
+    // A node with nothing scheduled needs no pause: what it schedules while not running starts
+    // paused anyway. Leaving a scene then costs no bookkeeping for it.
+    Scheduler& timers = scheduler();
+    if (timers.hasAnythingFor(this)) timers.pauseTarget(this);
     actionManager().pauseTarget(this);
 }
 

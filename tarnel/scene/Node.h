@@ -125,7 +125,11 @@ public:
     const std::string& getName() const { return name_; }
 
     // --- Space conversion -------------------------------------------------------------------
-    AffineTransform nodeToParentTransform() const;
+    // Kept until the position, anchor, content size, scale or rotation changes.
+    const AffineTransform& nodeToParentTransform() const {
+        if (transformDirty_) updateTransform();
+        return toParent_;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
@@ -205,9 +209,14 @@ protected:
     Node() = default;
 
     // Orders children by z, then by arrival; called lazily before drawing and lookups.
-    void sortChildrenIfNeeded() const;
+    void sortChildrenIfNeeded() const {
+        if (childrenNeedSort_) sortChildren();
+    }
     // Premultiplied vertex colour for this node's own opacity and tint.
-    Color4B displayColor() const;
+    Color4B displayColor() const {
+        const auto premultiply = [this](uint8_t c) { return static_cast<uint8_t>((c * opacity_ + 127) / 255); };
+        return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
+    }
 
     template <typename T>
     std::function<void(float)> bindMember(void (T::*method)(float)) {
@@ -215,6 +224,8 @@ protected:
         return [self, method](float dt) { (self->*method)(dt); };
     }
 
+    // Read freely by subclasses; changed only through the setters, which keep the cached
+    // transform in step.
     Vec2 position_;
     Vec2 anchorPoint_{0.5f, 0.5f};
     Size contentSize_;
@@ -227,19 +238,27 @@ protected:
     Color3B color_ = Color3B::WHITE;
     int localZOrder_ = 0;
     int tag_ = kInvalidTag;
-    std::string name_;
     bool running_ = false;
 
 private:
+    void sortChildren() const;
+    void updateTransform() const;
     void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
+    // The children as they arrived, for enter and exit calls.
+    std::vector<Node*> childrenByArrival() const;
 
+    // What a frame reads of every node comes first, so a visit touches few cache lines.
+    mutable bool childrenNeedSort_ = false;
+    mutable bool transformDirty_ = true;
+    bool leaving_ = false;                 // marked while removeAllChildren takes it out
+    bool updateScheduled_ = false;
+    mutable AffineTransform toParent_;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;  // retained
-    mutable bool childrenNeedSort_ = false;
     uint64_t arrival_ = 0;                 // order among siblings, for equal z
     uint64_t nextArrival_ = 0;
-    bool updateScheduled_ = false;
+    std::string name_;
     [[no_unique_address]] LiveCounter<Node> live_;  // how many nodes exist (leak checks)
 };
 

@@ -71,7 +71,18 @@ Vec2 Sprite::textureCoordsAt(Vec2 fraction) const {
 }
 
 Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
-    return quadForPart(nodeToWorld, Vec2(0, 0), Vec2(1, 1));
+    // The whole rectangle, as quadForPart gives it, with each texture coordinate found once:
+    // this runs for every sprite in every frame.
+    const Color4B color = displayColor();
+    const Vec2 uv0 = textureCoordsAt(Vec2(0, 0));
+    const Vec2 uv1 = textureCoordsAt(Vec2(1, 1));
+    const float w = contentSize_.width, h = contentSize_.height;
+    const Vec2 bl = nodeToWorld.apply(Vec2(0, 0));
+    const Vec2 br = nodeToWorld.apply(Vec2(w, 0));
+    const Vec2 tl = nodeToWorld.apply(Vec2(0, h));
+    const Vec2 tr = nodeToWorld.apply(Vec2(w, h));
+    return Quad{Vertex{bl.x, bl.y, uv0.x, uv0.y, color}, Vertex{br.x, br.y, uv1.x, uv0.y, color},
+                Vertex{tl.x, tl.y, uv0.x, uv1.y, color}, Vertex{tr.x, tr.y, uv1.x, uv1.y, color}};
 }
 
 Quad Sprite::quadForPart(const AffineTransform& nodeToWorld, Vec2 from, Vec2 to) const {

@@ -2,6 +2,7 @@
 // change the very things being stepped.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,52 @@ TEST_F(ActionManagerTest, StepsTargetsInTheOrderTheyFirstGotAnActionThenInOrderA
     second->runAction(note("second b"));
     stepFrames(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"second a", "second b", "first a"}));
+}
+
+TEST_F(ActionManagerTest, StepOrderHoldsWhileManyTargetsFinishAndOthersArrive) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 9; ++i) nodes.push_back(addNode());
+    const auto ticking = [&](int i) {
+        return RepeatForever::create(Sequence::create(DelayTime::create(1.0f / 60), note(std::to_string(i))));
+    };
+    const auto frame = [&] {
+        notes.clear();
+        stepFrames(1);
+        return notes;
+    };
+    // Even nodes tick every frame, odd ones act once and are done.
+    for (int i = 0; i < 8; ++i) nodes[i]->runAction(i % 2 == 0 ? static_cast<Action*>(ticking(i)) : note(std::to_string(i)));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+
+    // Half of the targets are gone; newcomers, and a finished node starting again, step last.
+    nodes[8]->runAction(ticking(8));
+    nodes[1]->runAction(note("1 again"));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"0", "2", "4", "6", "8", "1 again"}));
+
+    nodes[2]->stopAllActions();
+    EXPECT_EQ(frame(), (std::vector<std::string>{"0", "4", "6", "8"}));
+    nodes[4]->stopAllActions();
+    nodes[0]->stopAllActions();
+    nodes[2]->runAction(ticking(2));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"6", "8", "2"}));
+    for (Node* node : nodes) EXPECT_EQ(node->getNumberOfRunningActions(), (node == nodes[6] || node == nodes[8] || node == nodes[2]) ? 1u : 0u);
+}
+
+TEST_F(ActionManagerTest, AnActionEndingAndAnotherStartingEveryFrameKeepsItsPlace) {
+    Node* first = addNode();
+    Node* second = addNode();
+    // Each frame the first node's action ends and starts the next one in its own callback.
+    std::function<void()> restart;
+    int restarts = 0;
+    restart = [&] {
+        notes.push_back("first");
+        if (++restarts < 4) first->runAction(CallFunc::create([&] { restart(); }));
+    };
+    first->runAction(CallFunc::create([&] { restart(); }));
+    second->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f / 60), note("second"))));
+    stepFrames(4);
+    EXPECT_EQ(notes, (std::vector<std::string>{"first", "second", "first", "second", "first", "second", "first", "second"}));
+    EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionManagerTest, CallbackStoppingAnotherNodesActionsStopsThemBeforeTheyStep) {

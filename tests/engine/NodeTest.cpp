@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "tarnel/render/Renderer.h"
 #include "tarnel/scene/Layer.h"
 #include "tarnel/scene/Node.h"
+#include "tarnel/scene/Sprite.h"
 
 namespace tarnel {
 namespace {
@@ -91,6 +95,116 @@ TEST_F(NodeTest, BoundingBoxOfAnEighthTurnIsTheSquareAroundTheDiamond) {
     node->setRotation(45);
     const float half = 50 * std::sqrt(2.0f);
     expectRectNear(node->boundingBox(), {-half, -half, 2 * half, 2 * half});
+}
+
+TEST_F(NodeTest, EveryChangeOfWhatTheTransformDependsOnShowsAtOnce) {
+    // Each change lands on a node whose transform was just read; it must match a node built fresh.
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> change;
+    };
+    const Case cases[] = {
+        {"position", [](Node* n) { n->setPosition({7, -3}); }},
+        {"position x", [](Node* n) { n->setPositionX(40); }},
+        {"anchor", [](Node* n) { n->setAnchorPoint({0, 1}); }},
+        {"content size", [](Node* n) { n->setContentSize({30, 90}); }},
+        {"scale", [](Node* n) { n->setScale(3); }},
+        {"scale x", [](Node* n) { n->setScaleX(-1); }},
+        {"scale y", [](Node* n) { n->setScaleY(0.25f); }},
+        {"rotation", [](Node* n) { n->setRotation(-30); }},
+        {"placed by the corner", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+    };
+    const auto start = [](Node* n) {
+        n->setContentSize({100, 50});
+        n->setPosition({20, 10});
+        n->setScale(1.5f, 0.5f);
+        n->setRotation(45);
+    };
+    const auto expectSameTransform = [](const AffineTransform& a, const AffineTransform& b) {
+        EXPECT_FLOAT_EQ(a.a, b.a);
+        EXPECT_FLOAT_EQ(a.b, b.b);
+        EXPECT_FLOAT_EQ(a.c, b.c);
+        EXPECT_FLOAT_EQ(a.d, b.d);
+        EXPECT_FLOAT_EQ(a.tx, b.tx);
+        EXPECT_FLOAT_EQ(a.ty, b.ty);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* used = Node::create();
+        start(used);
+        const AffineTransform before = used->nodeToParentTransform();
+        c.change(used);
+        Node* fresh = Node::create();
+        start(fresh);
+        c.change(fresh);
+        EXPECT_NE(used->nodeToParentTransform(), before) << "the change must matter for this case to mean anything";
+        expectSameTransform(used->nodeToParentTransform(), fresh->nodeToParentTransform());
+        expectRectNear(used->boundingBox(), fresh->boundingBox());
+    }
+}
+
+TEST_F(NodeTest, RightAnglesTurnExactlyAndOtherAnglesMatchTheCircle) {
+    struct Case {
+        float degrees;
+        float cosine, sine;  // of the clockwise angle
+    };
+    const Case exact[] = {{90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {-90, 0, -1}, {360, 1, 0}, {450, 0, 1}, {-540, -1, 0}};
+    for (const Case& c : exact) {
+        SCOPED_TRACE(c.degrees);
+        const AffineTransform t = AffineTransform::rotationClockwise(c.degrees);
+        EXPECT_EQ(t.a, c.cosine);
+        EXPECT_EQ(t.d, c.cosine);
+        EXPECT_EQ(t.c, c.sine);
+        EXPECT_EQ(t.b, -c.sine);
+    }
+    for (float degrees : {1.0f, 30.0f, 44.9f, 45.1f, 100.0f, -135.0f, 200.5f, 359.0f, 1234.5f, -7000.25f}) {
+        SCOPED_TRACE(degrees);
+        const double radians = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+        const AffineTransform t = AffineTransform::rotationClockwise(degrees);
+        EXPECT_NEAR(t.a, std::cos(radians), 1e-6);
+        EXPECT_NEAR(t.c, std::sin(radians), 1e-6);
+        EXPECT_NEAR(t.b, -std::sin(radians), 1e-6);
+    }
+    EXPECT_EQ(AffineTransform::rotationClockwise(std::numeric_limits<float>::quiet_NaN()), AffineTransform::identity());
+}
+
+TEST_F(NodeTest, DrawingFollowsAMovedParentAndANewParent) {
+    Node* first = Node::create();
+    first->setContentSize({100, 100});
+    first->setPosition({200, 100});
+    Node* second = Node::create();
+    second->setContentSize({100, 100});
+    second->setPosition({400, 100});
+    second->setRotation(90);
+    Sprite* child = Sprite::createWithTexture(test::whiteTexture(10, 10));
+    child->setPosition({60, 50});
+    first->addChild(child);
+    Node* root = Node::create();
+    root->addChild(first);
+    root->addChild(second);
+
+    QuadRecorder recorder;
+    const auto drawnCentre = [&] {
+        recorder.beginFrame({}, {}, {});
+        root->visit(recorder, AffineTransform::identity());
+        const std::vector<Quad> quads = recorder.allQuads();
+        EXPECT_EQ(quads.size(), 1u);
+        if (quads.empty()) return Vec2();
+        return Vec2((quads[0].bl.x + quads[0].tr.x) / 2, (quads[0].bl.y + quads[0].tr.y) / 2);
+    };
+    EXPECT_TRUE(drawnCentre().fuzzyEquals({210, 100}, 1e-3f));
+    EXPECT_TRUE(child->convertToWorldSpace({5, 5}).fuzzyEquals({210, 100}, 1e-3f));
+
+    first->setPosition({250, 120});  // only the parent moves
+    EXPECT_TRUE(drawnCentre().fuzzyEquals({260, 120}, 1e-3f));
+    EXPECT_TRUE(child->convertToWorldSpace({5, 5}).fuzzyEquals({260, 120}, 1e-3f));
+
+    child->retain();
+    child->removeFromParent();
+    second->addChild(child);  // turned a quarter clockwise about its centre (400, 100)
+    child->release();
+    EXPECT_TRUE(drawnCentre().fuzzyEquals({400, 90}, 1e-3f));
+    EXPECT_TRUE(child->convertToWorldSpace({5, 5}).fuzzyEquals({400, 90}, 1e-3f));
 }
 
 TEST_F(NodeTest, ChildPositionsAreInTheParentsSpaceFromItsBottomLeft) {
@@ -218,6 +332,53 @@ TEST_F(NodeTest, ActionsAndTimersWaitWhileTheNodeIsNotRunning) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(node->isScheduled("tick"));
     node->release();
+}
+
+TEST_F(NodeTest, RemovingAllChildrenWhileTheirExitsChangeTheTree) {
+    // A child whose exit takes a later sibling away, and one whose exit adds a new child.
+    class Meddler : public Node {
+    public:
+        std::function<void()> onLeave;
+        void onExit() override {
+            Node::onExit();
+            if (onLeave) onLeave();
+        }
+    };
+    std::vector<std::string> journal;
+    Node* parent = Node::create();
+    Meddler* first = new Meddler();
+    first->autorelease();
+    Probe* taken = Probe::create("taken", &journal);
+    Meddler* adder = new Meddler();
+    adder->autorelease();
+    Probe* last = Probe::create("last", &journal);
+    Probe* late = Probe::create("late", &journal);
+    parent->addChild(first);
+    parent->addChild(taken);
+    parent->addChild(adder);
+    parent->addChild(last);
+    int ticks = 0;
+    last->schedule([&](float) { ++ticks; }, "tick", 0);
+    last->runAction(MoveBy::create(1, Vec2(60, 0)));
+    runSceneWith(parent);
+    first->onLeave = [&] { parent->removeChild(taken); };
+    adder->onLeave = [&] { parent->addChild(late); };
+    journal.clear();
+
+    parent->removeAllChildren();
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit taken", "enter late", "exit last"}));
+    EXPECT_EQ(parent->getChildren(), std::vector<Node*>{late}) << "what the exits added stays";
+    for (Node* gone : std::initializer_list<Node*>{first, taken, adder, last}) {
+        EXPECT_EQ(gone->getParent(), nullptr);
+        EXPECT_FALSE(gone->isRunning());
+        EXPECT_EQ(gone->getReferenceCount(), 1u) << "only the autorelease pool holds it";
+    }
+    EXPECT_EQ(last->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(last->isScheduled("tick"));
+    stepFrames(2);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(late->isRunning());
+    parent->removeAllChildren();  // the probes write to this test's journal
 }
 
 TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {

@@ -219,5 +219,97 @@ TEST_F(SchedulerTest, ANodeFreedInsideItsOwnCallbackStopsItsOtherTimers) {
     EXPECT_EQ(later, 0);
 }
 
+TEST_F(SchedulerTest, TimersKeepTheirOrderThroughRemovalsAndKeysScheduledAgain) {
+    int targets[8] = {};
+    std::vector<std::string> journal;
+    const auto tick = [&](int i, std::string key) {
+        return [&journal, i, key](float) { journal.push_back(std::to_string(i) + key); };
+    };
+    const auto frame = [&] {
+        journal.clear();
+        stepFrames(1);
+        return journal;
+    };
+    for (int i = 0; i < 8; ++i) scheduler().schedule(tick(i, "a"), &targets[i], "a", 0, kRepeatForever, 0);
+    scheduler().schedule(tick(6, "b"), &targets[6], "b", 0, kRepeatForever, 0);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"0a", "1a", "2a", "3a", "4a", "5a", "6a", "7a", "6b"}));
+
+    // More than half go: the rest are packed and must keep their order and their keys.
+    for (int i : {1, 3, 5, 7}) scheduler().unschedule("a", &targets[i]);
+    scheduler().unscheduleAllForTarget(&targets[6]);
+    EXPECT_EQ(scheduler().getTimerCount(), 3u);
+    EXPECT_EQ(scheduler().getTimerCountForTarget(&targets[6]), 0u);
+    scheduler().schedule(tick(3, "a"), &targets[3], "a", 0, kRepeatForever, 0);  // the same key again: last now
+    EXPECT_EQ(frame(), (std::vector<std::string>{"0a", "2a", "4a", "3a"}));
+
+    scheduler().unschedule("a", &targets[2]);
+    scheduler().unschedule("a", &targets[0]);
+    scheduler().unschedule("a", &targets[2]);  // already gone
+    EXPECT_TRUE(scheduler().isScheduled("a", &targets[4]));
+    EXPECT_FALSE(scheduler().isScheduled("a", &targets[0]));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"4a", "3a"}));
+}
+
+TEST_F(SchedulerTest, ATimerMayUnscheduleItselfAndScheduleItsKeyAfresh) {
+    std::vector<uint64_t> frames;
+    std::vector<uint64_t> siblingFrames;
+    bool scheduledInside = false;
+    scheduler().schedule(
+        [&](float) {
+            frames.push_back(currentFrame());
+            if (frames.size() > 1) return;
+            scheduler().unschedule("beat", &target_);
+            scheduler().schedule(recorder(frames), &target_, "beat", 2.0f / 60, kRepeatForever, 0);
+            scheduledInside = scheduler().isScheduled("beat", &target_);
+        },
+        &target_, "beat", 0, kRepeatForever, 0);
+    scheduler().schedule(recorder(siblingFrames), &target_, "sibling", 0, 2, 0);
+    stepFrames(5);
+    EXPECT_TRUE(scheduledInside);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{1, 3, 5})) << "the new one counts from the frame after";
+    EXPECT_EQ(siblingFrames, (std::vector<uint64_t>{1, 2, 3})) << "the target's other timer goes on";
+    EXPECT_EQ(scheduler().getTimerCountForTarget(&target_), 1u);
+}
+
+TEST_F(SchedulerTest, APauseHoldsForWhatIsScheduledLaterUntilTheTargetIsForgotten) {
+    std::vector<uint64_t> frames;
+    scheduler().pauseTarget(&target_);
+    scheduler().scheduleOnce(recorder(frames), &target_, "later", 0);
+    stepFrames(3);
+    EXPECT_TRUE(frames.empty());
+    scheduler().resumeTarget(&target_);
+    stepFrames(1);
+    EXPECT_EQ(frames, std::vector<uint64_t>{4});
+
+    // Unscheduling all of a target forgets its pause: its address may come back as a new object.
+    scheduler().pauseTarget(&other_);
+    scheduler().unscheduleAllForTarget(&other_);
+    EXPECT_FALSE(scheduler().isTargetPaused(&other_));
+    scheduler().scheduleOnce(recorder(frames), &other_, "later", 0);
+    stepFrames(1);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{4, 5}));
+}
+
+TEST_F(SchedulerTest, PerFrameUpdatesKeepPriorityOrderThroughRemovals) {
+    int targets[6] = {};
+    std::vector<std::string> journal;
+    const auto update = [&](int i) { return [&journal, i](float) { journal.push_back(std::to_string(i)); }; };
+    const auto frame = [&] {
+        journal.clear();
+        stepFrames(1);
+        return journal;
+    };
+    const int priorities[6] = {0, 0, -5, 3, 0, -5};
+    for (int i = 0; i < 6; ++i) scheduler().scheduleUpdate(update(i), &targets[i], priorities[i]);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"2", "5", "0", "1", "4", "3"}));
+
+    for (int i : {2, 0, 4}) scheduler().unscheduleUpdate(&targets[i]);
+    scheduler().scheduleUpdate(update(0), &targets[0], -5);
+    scheduler().scheduleUpdate(update(2), &targets[2], 1);
+    scheduler().scheduleUpdate(update(1), &targets[1], -100);  // already has one: kept where it was
+    EXPECT_EQ(scheduler().getUpdateCount(), 5u);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"5", "0", "1", "2", "3"}));
+}
+
 }  // namespace
 }  // namespace tarnel

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,67 @@ TEST_F(TouchDispatchTest, LowerPriorityFirstAndAmongEqualsTheLastRegistered) {
     dispatcher().addTargetedDelegate(&d, 0, false);
     begin({{1, 10, 10}});
     EXPECT_EQ(journal, (std::vector<std::string>{"b began 1", "d began 1", "c began 1", "a began 1"}));
+}
+
+TEST_F(TouchDispatchTest, OrderHoldsThroughRemovalsRegisteringAgainAndPriorityChanges) {
+    // "+x p": register x (targeted) at priority p; "-x": remove x; "=x p": change x's priority.
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"half of one priority removed: the rest keep their order",
+         {"+a 0", "+b 0", "+c 0", "+d 0", "+e 0", "+f 0", "-b", "-d", "-f"},
+         {"e", "c", "a"}},
+        {"a removal after the others were packed takes the right one",
+         {"+a 0", "+b 0", "+c 0", "+d 0", "+e 0", "+f 0", "-b", "-d", "-f", "-c", "+g 0"},
+         {"g", "e", "a"}},
+        {"registered again: first among its equals",
+         {"+a 0", "+b 0", "+c 0", "-a", "+a 0"},
+         {"a", "c", "b"}},
+        {"every one removed, then new ones", {"+a 3", "+b 3", "-a", "-b", "+c 3", "+d 1"}, {"d", "c"}},
+        {"a priority change keeps the order of registering",
+         {"+a 0", "+b 5", "+c 5", "=a 5"},
+         {"c", "b", "a"}},
+        {"moved below the others", {"+a 0", "+b 0", "+c 0", "=a -1"}, {"a", "c", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector();
+        journal.clear();
+        std::map<std::string, std::unique_ptr<Recorder>> handlers;
+        for (const std::string& step : c.steps) {
+            const std::string name = step.substr(1, 1);
+            const int priority = step.size() > 2 ? std::stoi(step.substr(3)) : 0;
+            auto& handler = handlers[name];
+            if (!handler) {
+                handler = std::make_unique<Recorder>(name, &journal);
+                handler->claims = [](const Touch*) { return false; };
+            }
+            switch (step[0]) {
+                case '+': dispatcher().addTargetedDelegate(handler.get(), priority, false); break;
+                case '-': dispatcher().removeDelegate(handler.get()); break;
+                case '=': dispatcher().setPriority(handler.get(), priority); break;
+            }
+        }
+        begin({{1, 10, 10}});
+        std::vector<std::string> order;
+        for (const std::string& line : journal) order.push_back(line.substr(0, line.find(' ')));
+        EXPECT_EQ(order, c.expected);
+        Director::reset();
+    }
+}
+
+TEST_F(TouchDispatchTest, AHandlerMovedToAnotherPriorityKeepsTheTouchItClaimed) {
+    Recorder held("held", &journal), other("other", &journal);
+    other.claims = [](const Touch*) { return false; };
+    dispatcher().addTargetedDelegate(&held, 0, true);
+    dispatcher().addTargetedDelegate(&other, 5, false);
+    begin({{1, 10, 10}});
+    dispatcher().setPriority(&held, 10);
+    end({{1, 10, 10}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"held began 1", "held ended 1"}));
 }
 
 TEST_F(TouchDispatchTest, TargetedHandlersGoBeforeStandardOnesWhateverThePriority) {
