@@ -20,7 +20,6 @@
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Scene.h"
 #include "tarnel/scene/Sprite.h"
-#include "tarnel/scene/TransitionScene.h"
 
 using tarnel::Vec2;
 
@@ -136,13 +135,11 @@ bool P3_MakeUp_View::init() {
 // --- Timers -------------------------------------------------------------------------------------
 
 void P3_MakeUp_View::mainSound(float) {
-    if (!acceptsInput()) return;
     setKeypadEnabled(true);
     voiceId_ = tarnel::audio()->playEffect(kGreeting);
 }
 
 void P3_MakeUp_View::appreciation(float) {
-    if (!acceptsInput()) return;
     const uint32_t r = tarnel::Random::instance().next();
     tarnel::Audio* sound = tarnel::audio();
     sound->stopAllEffects();
@@ -155,7 +152,7 @@ void P3_MakeUp_View::appreciation(float) {
 // --- Touches ------------------------------------------------------------------------------------
 
 void P3_MakeUp_View::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !acceptsInput()) return;
+    if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     if (!insideWindow(touches.front()->getLocation())) return;
     Catalogue& open = entry(openCategory());
@@ -163,7 +160,7 @@ void P3_MakeUp_View::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) 
 }
 
 void P3_MakeUp_View::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !acceptsInput()) return;
+    if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     if (!insideWindow(touches.front()->getLocation())) return;
     if (bottomBar_->boundingBox().containsPoint(touch_point)) return;
@@ -173,7 +170,7 @@ void P3_MakeUp_View::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) 
 }
 
 void P3_MakeUp_View::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !acceptsInput()) return;
+    if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     if (!insideWindow(touches.front()->getLocation())) return;
     if (bottomBar_->boundingBox().containsPoint(touch_point)) return;
@@ -216,7 +213,6 @@ int P3_MakeUp_View::entryLook(StyleCategory category) const {
 // --- Leaving ------------------------------------------------------------------------------------
 
 void P3_MakeUp_View::onBackPressed() {
-    if (!acceptsInput()) return;
     leave();
     tarnel::audio()->stopAllEffects();
     if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) tarnel::Director::instance().replaceScene(iris);
@@ -227,24 +223,6 @@ void P3_MakeUp_View::onExit() {
     if (p3_setting == setting_) p3_setting = nullptr;
     if (p3_particle == particle_) p3_particle = nullptr;
     tarnel::Layer::onExit();
-}
-
-// True once a scene change away from this stage was asked for, by this stage or by its panel.
-bool P3_MakeUp_View::isLeaving() const {
-    if (leaving_) return true;
-    const tarnel::Scene* mine = dynamic_cast<const tarnel::Scene*>(getParent());
-    if (!mine) return false;
-    const tarnel::Scene* next = tarnel::Director::instance().getNextScene();
-    if (next == mine) return false;
-    if (const auto* transition = dynamic_cast<const tarnel::TransitionScene*>(next)) {
-        return transition->getInScene() != mine;  // still coming in: not leaving
-    }
-    return true;
-}
-
-bool P3_MakeUp_View::acceptsInput() {
-    if (!leaving_ && isLeaving()) leave();
-    return !leaving_;
 }
 
 void P3_MakeUp_View::leave() {

@@ -103,7 +103,6 @@ public:
     int entryLook(StyleCategory category) const;
     // Design-space slot of a strip: slot 0..P-1, or CataloguePager::kAbove / kBelow.
     tarnel::Vec2 slotPosition(StyleCategory category, int slot) const;
-    bool isLeaving() const;
 
 private:
     struct Catalogue {
@@ -145,9 +144,10 @@ private:
     void wearHair(int style);
     tarnel::Sprite* sparkleSprite(StyleCategory category) const;
 
-    // --- Leaving: no more input, timers or voice once a scene change was asked for
+    // --- Leaving: Back asked for the change, or the scene went (the director stops the input
+    // and a setting panel that asks cancels the stage's timers itself); the timers and the
+    // voice end, once.
     void leave();
-    bool acceptsInput();
     bool allTried() const;
     bool insideWindow(tarnel::Vec2 location);
 

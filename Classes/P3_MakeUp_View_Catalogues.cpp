@@ -109,7 +109,7 @@ void P3_MakeUp_View::buildScenery() {
 }
 
 void P3_MakeUp_View::Next() {
-    if (!acceptsInput() || nextMenu_->getOpacity() != 255) return;
+    if (nextMenu_->getOpacity() != 255) return;
     tarnel::audio()->playEffect(kClick);
     const float rx = design::rx();
     buttonPage2_->setPosition(Vec2(2000 * rx, 0));
@@ -121,7 +121,7 @@ void P3_MakeUp_View::Next() {
 }
 
 void P3_MakeUp_View::Previous() {
-    if (!acceptsInput() || prevMenu_->getOpacity() != 255) return;
+    if (prevMenu_->getOpacity() != 255) return;
     tarnel::audio()->playEffect(kClick);
     const float rx = design::rx();
     buttonPage1_->setPosition(Vec2(-1000 * rx, 0));
@@ -171,7 +171,6 @@ void P3_MakeUp_View::selectHair() { openCatalogue(StyleCategory::Hair); }
 void P3_MakeUp_View::selectLipstick() { openCatalogue(StyleCategory::Lips); }
 
 void P3_MakeUp_View::openCatalogue(StyleCategory category) {
-    if (!acceptsInput()) return;
     const float rx = design::rx();
     const float ry = design::ry();
     Catalogue& open = entry(category);
@@ -296,7 +295,7 @@ void P3_MakeUp_View::lipsAction(tarnel::Ref* item) { pageCatalogue(StyleCategory
 
 void P3_MakeUp_View::pageCatalogue(StyleCategory category, tarnel::Ref* item) {
     const auto* node = dynamic_cast<const tarnel::Node*>(item);
-    if (!node || !acceptsInput()) return;
+    if (!node) return;
     Catalogue& catalogue = entry(category);
     const bool up = node->getTag() == upButtonTag(category);
     if (!up && node->getTag() != downButtonTag(category)) return;

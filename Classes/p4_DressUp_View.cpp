@@ -303,7 +303,6 @@ void p4_DressUp_View::buildStrip(DressUpCatalogue catalogue, Vec2 at, int menuZ)
 // --- Greeting, Back and eyes ------------------------------------------------------------------
 
 void p4_DressUp_View::mainSound(float) {
-    if (!acceptsInput()) return;
     setKeypadEnabled(true);
     playVoice(kGreeting);
 }
@@ -311,13 +310,13 @@ void p4_DressUp_View::mainSound(float) {
 void p4_DressUp_View::playVoice(const char* file) { voiceId_ = tarnel::audio()->playEffect(file); }
 
 void p4_DressUp_View::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !acceptsInput()) return;
+    if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     if (!finished_ && done_button->boundingBox().containsPoint(touch_point)) finish();
 }
 
 void p4_DressUp_View::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !acceptsInput()) return;
+    if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     const tarnel::Rect panel = right_panel->nodeToParentTransform().apply(rightPanelBack_->boundingBox());
     if (panel.containsPoint(touch_point)) {
@@ -331,7 +330,7 @@ void p4_DressUp_View::onTouchesMoved(const std::vector<tarnel::Touch*>& touches)
 }
 
 void p4_DressUp_View::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !acceptsInput()) return;
+    if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     eyesHome();
 }

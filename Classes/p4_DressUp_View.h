@@ -151,7 +151,6 @@ private:
     void previousStage();
     // Asks for the scene change once: no more Back, touches or timers of this stage after it.
     void leaveFor(tarnel::Scene* incoming);
-    bool acceptsInput() const;
 
     void eyesHome();
 

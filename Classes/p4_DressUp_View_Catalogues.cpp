@@ -27,7 +27,6 @@ tarnel::ActionInterval* moveTo(float seconds, Vec2 designAt) {
 }  // namespace
 
 void p4_DressUp_View::mainaction(tarnel::Ref* sender) {
-    if (!acceptsInput()) return;
     auto* item = dynamic_cast<tarnel::MenuItemImage*>(sender);
     if (!item) return;
     switch (item->getTag()) {

@@ -54,7 +54,7 @@ bool p4_DressUp_View::beginChoice(DressUpCatalogue catalogue, int n, bool& putOn
 
 void p4_DressUp_View::select_dress(tarnel::Ref* sender) {
     const int n = thumbnailOf(sender);
-    if (!acceptsInput() || n < 1 || n > catalogueBounds(DressUpCatalogue::Dress).choosable) return;
+    if (n < 1 || n > catalogueBounds(DressUpCatalogue::Dress).choosable) return;
     bool putOn = false;
     if (beginChoice(DressUpCatalogue::Dress, n, putOn)) {
         if (putOn) {
@@ -87,7 +87,7 @@ void p4_DressUp_View::takeDressOff() {
 
 void p4_DressUp_View::select_hair(tarnel::Ref* sender) {
     const int n = thumbnailOf(sender);
-    if (!acceptsInput() || n < 1 || n > catalogueBounds(DressUpCatalogue::Hair).choosable) return;
+    if (n < 1 || n > catalogueBounds(DressUpCatalogue::Hair).choosable) return;
     bool putOn = false;
     if (beginChoice(DressUpCatalogue::Hair, n, putOn)) {
         hair_chosen = true;
@@ -114,7 +114,7 @@ void p4_DressUp_View::wearHairStyle(int style) {
 
 void p4_DressUp_View::select_neckless(tarnel::Ref* sender) {
     const int n = thumbnailOf(sender);
-    if (!acceptsInput() || n < 1 || n > catalogueBounds(DressUpCatalogue::Necklace).choosable) return;
+    if (n < 1 || n > catalogueBounds(DressUpCatalogue::Necklace).choosable) return;
     bool putOn = false;
     if (beginChoice(DressUpCatalogue::Necklace, n, putOn)) {
         necklace_chosen = true;
@@ -154,7 +154,6 @@ void p4_DressUp_View::inviteToFinish() {
 }
 
 void p4_DressUp_View::random_vocal(float) {
-    if (!acceptsInput()) return;
     tarnel::audio()->stopAllEffects();
     if (dress_tab != 1 && hair_tab != 1 && necklace_tab != 1) return;
     const DressUpCatalogue catalogue = openCatalogue();

@@ -18,7 +18,6 @@
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Scene.h"
 #include "tarnel/scene/Sprite.h"
-#include "tarnel/scene/TransitionScene.h"
 
 namespace {
 
@@ -77,7 +76,6 @@ void p4_DressUp_View::finish() {
 }
 
 void p4_DressUp_View::Share() {
-    if (!acceptsInput()) return;
     // A second tap while the first share is still being handed over saves and asks once.
     if (share_button->getNumberOfRunningActions() > 0) return;
     share_button->runAction(pressTo(0.7f));
@@ -93,7 +91,6 @@ void p4_DressUp_View::Share() {
 }
 
 void p4_DressUp_View::Menu() {
-    if (!acceptsInput()) return;
     demoClass::ZULPromotion_ShowMoreButton();
     tarnel::audio()->playEffect(kClickSound);
     menu_button->runAction(pressTo(0.8f));
@@ -108,7 +105,6 @@ void p4_DressUp_View::previousStage() {
 }
 
 void p4_DressUp_View::onBackPressed() {
-    if (!acceptsInput()) return;
     tarnel::audio()->stopAllEffects();
     leaveFor(levelScreenScene());
 }
@@ -126,17 +122,4 @@ void p4_DressUp_View::leaveFor(tarnel::Scene* incoming) {
     if (voiceId_ != 0) tarnel::audio()->stopEffect(voiceId_);
     voiceId_ = 0;
     tarnel::Director::instance().replaceScene(iris);
-}
-
-// Input and timers stop counting once any scene change is under way (also one the setting
-// panel asked for), and while a transition takes this stage away.
-bool p4_DressUp_View::acceptsInput() const {
-    if (leaving_) return false;
-    tarnel::Director& director = tarnel::Director::instance();
-    tarnel::Scene* running = director.getRunningScene();
-    if (!running || director.getNextScene() != running) return false;
-    const tarnel::Node* root = this;
-    while (root->getParent()) root = root->getParent();
-    const auto* transition = dynamic_cast<const tarnel::TransitionScene*>(running);
-    return !transition || transition->getOutScene() != root;
 }

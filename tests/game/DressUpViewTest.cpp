@@ -8,7 +8,7 @@
 
 namespace {
 
-using dressuptest::pictureOf;
+using stagetest::pictureOf;
 
 tarnel::Vec2 designPoint(float x, float y) { return design::point(x, y); }
 

@@ -3,12 +3,17 @@
 // and their captions inside the tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tarnel/render/Image.h"
 #include "tarnel/render/ImageCodec.h"
@@ -88,6 +93,78 @@ TEST(GeneratedArt, EveryLanguageCaptionFitsInsideItsTile) {
             for (int x = bodyRight + 1; x < tile->width; ++x) ASSERT_LT(tile->pixel(x, row)[3], 200) << "x " << x;
         }
     }
+}
+
+// --- One look number, one look, in both rooms that show it --------------------------------------
+
+struct Colour {
+    int r = 0, g = 0, b = 0;
+};
+
+// The middle colour of a picture's ink, channel by channel, over its solid pixels (near-white
+// shine left out): a flat fill with a thin rim gives the fill, a shaded iris its middle shade,
+// whatever the picture's size.
+std::optional<Colour> inkColour(const tarnel::Image& image) {
+    std::array<std::vector<uint8_t>, 3> channels;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.pixel(x, y);
+            if (p[3] < 128 || std::min({p[0], p[1], p[2]}) > 235) continue;
+            for (size_t c = 0; c < 3; ++c) channels[c].push_back(p[c]);
+        }
+    }
+    if (channels[0].empty()) return std::nullopt;
+    std::array<int, 3> middle{};
+    for (size_t c = 0; c < 3; ++c) {
+        auto mid = channels[c].begin() + static_cast<std::ptrdiff_t>(channels[c].size() / 2);
+        std::nth_element(channels[c].begin(), mid, channels[c].end());
+        middle[c] = *mid;
+    }
+    return Colour{middle[0], middle[1], middle[2]};
+}
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// The styling stage puts a look on the face; the dress-up princess shows the same look number
+// from her own pictures. Hair six purple in one room and blonde in the other is the fault.
+TEST(GeneratedArt, EachLookNumberHasTheSameColourInStylingAndDressUp) {
+    struct Kind {
+        const char* styling;
+        const char* stylingOnePiece;  // hair styles without a back part have a single picture
+        const char* dressUp;
+    };
+    const Kind kinds[] = {
+        {"P3_Eye_Ball_%d.png", nullptr, "p4_Eye_Ball_%d.png"},
+        {"P3_Eyebrow_%d.png", nullptr, "p4_Eyebrow_%d.png"},
+        {"P3_Eye_Lash_%d.png", nullptr, "p4_Eye_Lash_%d.png"},
+        {"P3_Eye_Shadow_%d.png", nullptr, "p4_Eye_Shadow_%d.png"},
+        {"P3_Lips_%d.png", nullptr, "p4_Lips_%d.png"},
+        {"P3_Blushes_%d.png", nullptr, "P4_Blush_%d.png"},
+        {"P3_Hair_%d_Front.png", "P3_Hair_%d.png", "Hair_%d_Front.png"},
+        {"P3_Hair_%d_Back.png", nullptr, "Hair_%d_Back.png"},
+    };
+    constexpr int kMaxApart = 24;
+    int compared = 0;
+    for (const Kind& kind : kinds) {
+        for (int n = 0; n <= 24; ++n) {
+            auto styling = builtPicture(numbered(kind.styling, n));
+            if (!styling && kind.stylingOnePiece) styling = builtPicture(numbered(kind.stylingOnePiece, n));
+            const auto dressUp = builtPicture(numbered(kind.dressUp, n));
+            if (!styling || !dressUp) continue;
+            SCOPED_TRACE(numbered(kind.dressUp, n));
+            const auto a = inkColour(*styling), b = inkColour(*dressUp);
+            ASSERT_TRUE(a && b) << "a picture with no ink";
+            const int apart = std::max({std::abs(a->r - b->r), std::abs(a->g - b->g), std::abs(a->b - b->b)});
+            EXPECT_LE(apart, kMaxApart) << "styling " << a->r << "," << a->g << "," << a->b << ", dress-up " << b->r
+                                        << "," << b->g << "," << b->b;
+            ++compared;
+        }
+    }
+    if (compared == 0) GTEST_SKIP() << "the generated pictures are not built";
 }
 
 }  // namespace

@@ -12,56 +12,27 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "HairSalon.h"
-#include "SpaTestSupport.h"
+#include "SettingPanel.h"
+#include "StageTestSupport.h"
+#include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Sprite.h"
 
-class HairSalonTest : public GameTest {
+class HairSalonTest : public StageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        const auto& made = spatest::manifestPictures();
-        ASSERT_FALSE(made.empty()) << "Resources/manifest.json lists no pictures";
-        for (const auto& [name, png] : made) addResource(name, png);
-        applyDeviceProfile();
-        director().runWithScene(HairSalon::scene());
-        stepFrames(1);
-        salon = dynamic_cast<HairSalon*>(director().getRunningScene()->getChildren().front());
+        StageTest::SetUp();
+        salon = startStage<HairSalon>(HairSalon::scene());
         ASSERT_NE(salon, nullptr);
     }
 
-    // --- Fingers, in layer points ---------------------------------------------------------------
-    static void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), tarnel::Vec2 p) {
-        const tarnel::Vec2 view = director().convertToUI(p);
-        const tarnel::TouchPoint finger{1, view.x, view.y};
-        (director().*phase)({&finger, 1});
-    }
-    void down(tarnel::Vec2 p) {
-        send(&tarnel::Director::handleTouchesBegin, p);
-        last_ = p;
-    }
-    static void up(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesEnd, p); }
-    void moveTo(tarnel::Vec2 p) {
-        send(&tarnel::Director::handleTouchesMove, p);
-        last_ = p;
-        stepFrames(1);
-    }
+    // --- Fingers (StageTest), in layer points ---------------------------------------------------
     // Down on the first point, one move to each next one, up at the last (unless `lift` is false).
     void drag(const std::vector<tarnel::Vec2>& path, bool lift = true) {
         down(path.front());
         stepFrames(1);
         for (size_t i = 1; i < path.size(); ++i) moveTo(path[i]);
         if (lift) release();
-    }
-    void release() {
-        up(last_);
-        stepFrames(1);
-    }
-    void tap(tarnel::Vec2 p) {
-        down(p);
-        up(p);
-        stepFrames(1);
     }
 
     // --- The panel ------------------------------------------------------------------------------
@@ -112,24 +83,10 @@ protected:
     void makeHidden(int i) { salon->modelForTests().edit(i).visible = false; }
 
     // --- What was heard -------------------------------------------------------------------------
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> files;
-        for (const std::string& line : audio.events()) {
-            const std::string prefix = "effect play \"";
-            if (line.rfind(prefix, 0) != 0) continue;
-            files.push_back(line.substr(prefix.size(), line.find('"', prefix.size()) - prefix.size()));
-        }
-        return files;
-    }
-    int timesPlayed(const std::string& file) const {
-        const auto files = effectsPlayed();
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
     bool heardLine(const std::string& text) const {
         return std::any_of(audio.events().begin(), audio.events().end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     HairSalon* salon = nullptr;
-    tarnel::Vec2 last_;
 };

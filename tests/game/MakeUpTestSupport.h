@@ -8,8 +8,6 @@
 #pragma once
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,31 +16,28 @@
 #include "P2_MakeUp.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "SpaTestSupport.h"
+#include "StageTestSupport.h"
 #include "tarnel/scene/Menu.h"
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Sprite.h"
 
 namespace mk = makeup_layout;
 
-class MakeUpTest : public GameTest {
+class MakeUpTest : public StageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        StageTest::SetUp();
+        if (HasFatalFailure()) return;
+        addParticleLists();
+        startStage();
+    }
+    void addPictures() override {
         if (usesBuiltPictures()) {
             const std::string built = std::string(BELVARO_BINARY_DIR) + "/Resources";
             ASSERT_TRUE(std::filesystem::exists(built + "/Char_Body.png")) << "build the generated assets first";
             tarnel::FileUtils::instance().setSearchPaths({built});
         }
-        const auto& made = spatest::manifestPictures();
-        ASSERT_FALSE(made.empty()) << "Resources/manifest.json lists no pictures";
-        for (const auto& [name, png] : made) addResource(name, png);
-        for (const char* list : {"ToolCompleteParticle.plist", "PhaseCompleteParticle.plist"}) {
-            std::ifstream in(std::string(BELVARO_SOURCE_DIR) + "/Resources/" + list);
-            addResource(list, std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-        applyDeviceProfile();
-        startStage();
+        StageTest::addPictures();
     }
 
     // The build's generated pictures instead of plain white ones of their sizes (eye openings,
@@ -51,48 +46,15 @@ protected:
 
     // A new make-up stage runs from now on (one frame stepped).
     void startStage() {
-        director().runWithScene(P2_MakeUp::scene());
-        stepFrames(1);
-        stage = dynamic_cast<P2_MakeUp*>(director().getRunningScene()->getChildren().front());
+        stage = StageTest::startStage<P2_MakeUp>(P2_MakeUp::scene());
         ASSERT_NE(stage, nullptr);
     }
 
-    // --- Fingers, in design points (the layer's own space) ------------------------------------
-    static void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), tarnel::Vec2 p) {
-        const tarnel::Vec2 view = director().convertToUI(p);
-        const tarnel::TouchPoint finger{1, view.x, view.y};
-        (director().*phase)({&finger, 1});
-    }
-    void down(tarnel::Vec2 p) {
-        send(&tarnel::Director::handleTouchesBegin, p);
-        last_ = p;
-    }
-    void up() { send(&tarnel::Director::handleTouchesEnd, last_); }
-    // One move, then one frame.
-    void moveTo(tarnel::Vec2 p) {
-        send(&tarnel::Director::handleTouchesMove, p);
-        last_ = p;
-        stepFrames(1);
-    }
-    void glideTo(tarnel::Vec2 p, float stride = 4) {
-        const int steps = std::max(1, static_cast<int>(last_.distance(p) / stride));
-        const tarnel::Vec2 from = last_;
-        for (int i = 1; i <= steps; ++i) moveTo(from + (p - from) * (static_cast<float>(i) / steps));
-    }
-    void release() {
-        up();
-        stepFrames(1);
-    }
-    void tap(tarnel::Vec2 p) {
-        down(p);
-        up();
-        stepFrames(1);
-    }
+    // --- Fingers (StageTest), in the make-up's stride ---------------------------------------------
+    using StageTest::glideTo;
+    void glideTo(tarnel::Vec2 p) { glideTo(p, 4); }
 
     // --- Where things are ----------------------------------------------------------------------
-    static tarnel::Vec2 worldOf(const tarnel::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
     tarnel::Vec2 trayPoint(int trayTool) const { return worldOf(stage->getTrayTool(trayTool)); }
     tarnel::Vec2 toolPoint(int k) const { return trayPoint(mk::step(k).trayTool); }
     // The finger that puts step k's hit rectangle on marker i.
@@ -146,21 +108,5 @@ protected:
         }
     }
 
-    // --- What was heard ------------------------------------------------------------------------
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> files;
-        for (const std::string& line : audio.events()) {
-            const std::string prefix = "effect play \"";
-            if (line.rfind(prefix, 0) != 0) continue;
-            files.push_back(line.substr(prefix.size(), line.find('"', prefix.size()) - prefix.size()));
-        }
-        return files;
-    }
-    int timesPlayed(const std::string& file) const {
-        const auto files = effectsPlayed();
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
-
     P2_MakeUp* stage = nullptr;
-    tarnel::Vec2 last_;
 };

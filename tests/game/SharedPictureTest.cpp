@@ -48,7 +48,7 @@ protected:
         tarnel::setCurrentRenderer(renderer_.get());
         // The spa as SpaTest builds it, with grey pictures, a blue mask and a soft round eraser.
         GameTest::SetUp();
-        for (const auto& [name, white] : spatest::manifestPictures()) {
+        for (const auto& [name, white] : stagetest::manifestPictures()) {
             const auto decoded = tarnel::decodePng({reinterpret_cast<const uint8_t*>(white.data()), white.size()}, name);
             ASSERT_TRUE(decoded);
             if (name == "P1_Mask_1.png") {

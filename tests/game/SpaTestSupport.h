@@ -7,86 +7,36 @@
 //   }
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
-#include "WhitePictures.h"
 #include "MenuTouchDown2.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
-#include "tarnel/render/Image.h"
-#include "tarnel/render/ImageCodec.h"
+#include "StageTestSupport.h"
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Sprite.h"
 
-namespace spatest {
-
-// PNG bytes of an opaque white picture for every image of the manifest.
-inline const std::map<std::string, std::string>& manifestPictures() { return testpictures::whiteManifestPictures(); }
-
-}  // namespace spatest
-
-class SpaTest : public GameTest {
+class SpaTest : public StageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        const auto& made = spatest::manifestPictures();
-        ASSERT_FALSE(made.empty()) << "Resources/manifest.json lists no pictures";
-        for (const auto& [name, png] : made) addResource(name, png);
-        applyDeviceProfile();
-        director().runWithScene(SpaView::scene());
-        stepFrames(1);
-        spa = dynamic_cast<SpaView*>(director().getRunningScene()->getChildren().front());
+        StageTest::SetUp();
+        spa = startStage<SpaView>(SpaView::scene());
         ASSERT_NE(spa, nullptr);
     }
 
-    // --- Fingers, in design points (the layer's own space) ------------------------------------
-    static void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), tarnel::Vec2 p) {
-        const tarnel::Vec2 view = director().convertToUI(p);
-        const tarnel::TouchPoint finger{1, view.x, view.y};
-        (director().*phase)({&finger, 1});
-    }
-    static void down(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesBegin, p); }
-    static void up(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesEnd, p); }
-    // One move, then one frame.
-    void moveTo(tarnel::Vec2 p) {
-        send(&tarnel::Director::handleTouchesMove, p);
-        last_ = p;
-        stepFrames(1);
-    }
-    // Moves from the last point to `p` in steps of at most `stride` points.
-    void glideTo(tarnel::Vec2 p, float stride = 6) {
-        const int steps = std::max(1, static_cast<int>(last_.distance(p) / stride));
-        const tarnel::Vec2 from = last_;
-        for (int i = 1; i <= steps; ++i) moveTo(from + (p - from) * (static_cast<float>(i) / steps));
-    }
+    // --- Fingers (StageTest), in the spa's stride -------------------------------------------------
+    using StageTest::glideTo;
+    void glideTo(tarnel::Vec2 p) { glideTo(p, 6); }
     // Down on the first point, glides through the rest, up at the last (unless `lift` is false).
     void drag(const std::vector<tarnel::Vec2>& path, bool lift = true) {
         down(path.front());
-        last_ = path.front();
         stepFrames(1);
         for (size_t i = 1; i < path.size(); ++i) glideTo(path[i]);
         if (lift) release();
     }
-    void release() {
-        up(last_);
-        stepFrames(1);
-    }
-    void tap(tarnel::Vec2 p) {
-        down(p);
-        up(p);
-        stepFrames(1);
-    }
 
     // --- Where things are, in the layer's space ------------------------------------------------
-    static tarnel::Vec2 worldOf(const tarnel::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
     tarnel::Vec2 itemPoint(int tag) const { return worldOf(spa->itemForTool(tag)); }
     tarnel::Vec2 dotCentre(int i) const {
         const tarnel::Rect box = spa->faceBox(spa->getDot(i));
@@ -148,21 +98,5 @@ protected:
         return spa->getWipedDrops() == SpaView::kDropCount && spa->getSelectedTool() == spa_tool::kNone;
     }
 
-    // --- What was heard ------------------------------------------------------------------------
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> files;
-        for (const std::string& line : audio.events()) {
-            const std::string prefix = "effect play \"";
-            if (line.rfind(prefix, 0) != 0) continue;
-            files.push_back(line.substr(prefix.size(), line.find('"', prefix.size()) - prefix.size()));
-        }
-        return files;
-    }
-    int timesPlayed(const std::string& file) const {
-        const auto files = effectsPlayed();
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
-
     SpaView* spa = nullptr;
-    tarnel::Vec2 last_;
 };

@@ -8,63 +8,31 @@
 //   }
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "P3_MakeUp_View.h"
 #include "SettingPanel.h"
-#include "SpaTestSupport.h"
+#include "StageTestSupport.h"
 #include "tarnel/render/TextureCache.h"
 #include "tarnel/scene/Menu.h"
 #include "tarnel/scene/MenuItem.h"
 #include "tarnel/scene/Sprite.h"
 
-class StylingTest : public GameTest {
+class StylingTest : public StageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        const auto& made = spatest::manifestPictures();
-        ASSERT_FALSE(made.empty()) << "Resources/manifest.json lists no pictures";
-        for (const auto& [name, png] : made) addResource(name, png);
-        // The real particle lists, so the sparkles burst.
-        for (const char* list : {"ToolCompleteParticle.plist", "PhaseCompleteParticle.plist"}) {
-            std::ifstream in(std::string(BELVARO_SOURCE_DIR) + "/Resources/" + list);
-            addResource(list, std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-        applyDeviceProfile();
+        StageTest::SetUp();
+        addParticleLists();
     }
 
     // Builds the stage now (the looks and I5_Height as the test left them) and runs it one frame.
     void startStage() {
-        director().runWithScene(P3_MakeUp_View::scene());
-        stepFrames(1);
-        stage = dynamic_cast<P3_MakeUp_View*>(director().getRunningScene()->getChildren().front());
+        stage = StageTest::startStage<P3_MakeUp_View>(P3_MakeUp_View::scene());
         ASSERT_NE(stage, nullptr);
     }
     // The eye-colour strip has slid in (1.0 s wait, 0.8 s slide).
     void settle() { seconds(1.9f); }
-    static void seconds(float s) { stepFrames(static_cast<int>(s * 60 + 0.5f)); }
-
-    // --- Fingers, in design points of the 568 x 320 window ---------------------------------
-    static void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), tarnel::Vec2 p) {
-        const tarnel::Vec2 view = director().convertToUI(p);
-        const tarnel::TouchPoint finger{1, view.x, view.y};
-        (director().*phase)({&finger, 1});
-    }
-    static void down(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesBegin, p); }
-    static void move(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesMove, p); }
-    static void up(tarnel::Vec2 p) { send(&tarnel::Director::handleTouchesEnd, p); }
-    static void tap(tarnel::Vec2 p) {
-        down(p);
-        up(p);
-        stepFrames(1);
-    }
-    static tarnel::Vec2 worldOf(const tarnel::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
 
     // --- The stage's controls ------------------------------------------------------------------
     tarnel::Vec2 thumbnailPoint(StyleCategory c, int i) const { return worldOf(stage->getThumbnail(c, i)); }
@@ -115,19 +83,6 @@ protected:
     // --- What it shows and plays ---------------------------------------------------------------
     static bool shows(const tarnel::Sprite* sprite, const std::string& picture) {
         return sprite->getTexture() && sprite->getTexture() == tarnel::TextureCache::instance().textureForKey(picture);
-    }
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> files;
-        for (const std::string& line : audio.events()) {
-            const std::string prefix = "effect play \"";
-            if (line.rfind(prefix, 0) != 0) continue;
-            files.push_back(line.substr(prefix.size(), line.find('"', prefix.size()) - prefix.size()));
-        }
-        return files;
-    }
-    int timesPlayed(const std::string& file) const {
-        const auto files = effectsPlayed();
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
     }
     bool nextArrowPulses() const {
         return p3_setting && p3_setting->getItem(SettingButton::Next)->getActionByTag(SettingPanel::kPulseTag);

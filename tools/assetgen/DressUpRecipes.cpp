@@ -8,6 +8,8 @@
 #include "DressUpArt.h"
 #include "RecipeRegistry.h"
 #include "Shapes.h"
+#include "StyleLookArt.h"
+#include "StyleLooks.h"
 
 namespace assetgen {
 namespace {
@@ -26,11 +28,6 @@ void almond(cairo_t* cr, Point c, double hw, double hh) {
     cairo_curve_to(cr, c.x - hw * 0.6, c.y - hh * 1.35, c.x + hw * 0.6, c.y - hh * 1.35, c.x + hw, c.y);
     cairo_curve_to(cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
     cairo_close_path(cr);
-}
-
-template <size_t N>
-Rgba pick(const std::array<Rgba, N>& colours, int style) {
-    return colours[static_cast<size_t>(std::max(style, 0)) % N];
 }
 
 // --- The princess -----------------------------------------------------------------------------
@@ -113,61 +110,37 @@ void eyeWhite(Frame& f) {
 }
 
 void eyeball(Frame& f) {
-    static const std::array<Rgba, 13> irises{hex("#7a4fb0"), palette::blue, palette::green, hex("#a0743a"),
-                                             hex("#8a93a6"), hex("#3ec6c6"), palette::rose,  hex("#e09a2a"),
-                                             palette::violet, hex("#1f9e6a"), palette::sky,  hex("#c0304a"),
-                                             palette::gold};
-    cairo_t* cr = f.cr;
-    const Rgba iris = pick(irises, styleOf(f));
-    const double cx = f.w / 2, cy = f.h / 2, r = 5.8;
-    ellipse(cr, cx, cy, r, r);
-    fillSoft(cr, iris, 0.9);
-    ellipse(cr, cx, cy + 1, r * 0.7, r * 0.7);
-    fillOnly(cr, lighter(iris, 0.25));
-    ellipse(cr, cx, cy, r * 0.42, r * 0.42);
-    fillOnly(cr, palette::ink);
-    ellipse(cr, cx - 2, cy - 2.2, 1.6, 1.6);
-    fillOnly(cr, palette::white);
-    ellipse(cr, cx + 2, cy + 2, 0.8, 0.8);
-    fillOnly(cr, palette::white);
+    drawIris(f.cr, {f.w / 2, f.h / 2}, 5.8, 5.8, eyeColour(styleOf(f)));
 }
 
 void lashes(Frame& f) {
-    static const std::array<Rgba, 4> inks{palette::ink, hex("#3a2318"), hex("#2f3f7a"), palette::violet};
     cairo_t* cr = f.cr;
-    const int style = styleOf(f);
-    const Rgba ink = style % 5 == 4 ? pick(inks, style / 5) : palette::ink;
-    const int flicks = 2 + style % 4;
-    const double length = 2.5 + (style % 5) * 0.7, line = 1.4 + (style % 3) * 0.4;
+    const LashStyle style = lashStyle(styleOf(f));
+    const double length = 2.5 * style.length, line = 1.4 * style.weight;
     for (bool left : {true, false}) {
         const Point c = eyeAt(f, left);
         const double out = left ? -1 : 1;
         cairo_move_to(cr, c.x - kEyeHalfW, c.y + 0.3);
         cairo_curve_to(cr, c.x - kEyeHalfW * 0.6, c.y - kEyeHalfH * 1.35, c.x + kEyeHalfW * 0.6,
                        c.y - kEyeHalfH * 1.35, c.x + kEyeHalfW, c.y + 0.3);
-        strokeOnly(cr, ink, line);
-        for (int i = 0; i < flicks; ++i) {
-            const double t = 0.55 + i * 0.45 / flicks;
-            const double x = c.x + out * kEyeHalfW * t, y = c.y - kEyeHalfH * (1.0 - t * 0.75);
+        strokeOnly(cr, style.colour, line);
+        // Along the outer half of the lid, longer towards the corner.
+        for (int i = 0; i < style.count; ++i) {
+            const double t = style.count == 1 ? 1 : static_cast<double>(i) / (style.count - 1);
+            const double u = 0.15 + 0.85 * t;
+            const double x = c.x + out * kEyeHalfW * u;
+            const double y = c.y - kEyeHalfH * 1.0 * std::sqrt(std::max(0.0, 1 - u * u)) - 0.3;
+            const double len = length * (0.6 + 0.5 * t);
             cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x + out * length * 0.8, y - length);
-            strokeOnly(cr, ink, 0.9);
-        }
-        if (style >= 10) {  // lower lashes
-            cairo_move_to(cr, c.x + out * kEyeHalfW * 0.4, c.y + kEyeHalfH * 0.95);
-            cairo_line_to(cr, c.x + out * kEyeHalfW * 0.55, c.y + kEyeHalfH * 0.95 + 1.6);
-            strokeOnly(cr, ink, 0.7);
+            cairo_line_to(cr, x + out * len * 0.8, y - len);
+            strokeOnly(cr, style.colour, line * 0.65);
         }
     }
 }
 
 void eyeShadow(Frame& f) {
-    static const std::array<Rgba, 21> shades{
-        hex("#e8b99a"), palette::lilac, palette::sky,   palette::mint, palette::pink, palette::gold,  palette::violet,
-        hex("#4fc3b5"), palette::rose,  palette::peach, palette::blue, palette::green, hex("#c9a0dc"), hex("#f0a070"),
-        hex("#a8325e"), hex("#7fe0e8"), palette::red,   hex("#d8dce6"), hex("#ffd76a"), hex("#8d6a4a"), hex("#b0e070")};
     cairo_t* cr = f.cr;
-    const Rgba shade = pick(shades, styleOf(f));
+    const Rgba shade = shadowColour(styleOf(f));
     for (bool left : {true, false}) {
         const Point c = eyeAt(f, left);
         cairo_new_sub_path(cr);
@@ -200,29 +173,23 @@ void closedEyes(Frame& f) {
 }
 
 void brows(Frame& f) {
-    static const std::array<Rgba, 6> colours{hex("#6a4028"), hex("#3a2318"), hex("#b8823a"), palette::ink,
-                                             hex("#9a4a2a"), hex("#7a6a5a")};
     cairo_t* cr = f.cr;
-    const int style = styleOf(f);
-    const Rgba colour = pick(colours, style);
-    const double thick = 1.6 + (style % 4) * 0.45, arch = 2.5 + (style % 3) * 1.2;
+    const BrowStyle style = browStyle(styleOf(f));
+    const double thick = 1.9 * style.thickness, arch = 3 * style.arch;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (bool left : {true, false}) {
         const Point e = f.design(left ? kLeftEyeX : kRightEyeX, kEyeY);
         const double y = e.y - 11, out = left ? -1 : 1;
         cairo_move_to(cr, e.x - out * 6.5, y + 1.2);
         cairo_curve_to(cr, e.x - out * 2, y - arch, e.x + out * 4, y - arch, e.x + out * 8, y + 1.5);
-        strokeOnly(cr, colour, thick);
+        strokeOnly(cr, style.colour, thick);
     }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
 void lipsPicture(Frame& f) {
-    static const std::array<Rgba, 21> colours{
-        hex("#ef8f9e"), palette::red,  palette::rose, hex("#c0304a"), palette::pink,  hex("#ff7f6e"), palette::violet,
-        hex("#a8325e"), hex("#f37a7a"), hex("#e2578f"), palette::peach, hex("#d05a8a"), hex("#b83a3a"),
-        palette::lilac, hex("#f06a5a"), hex("#e8a0c0"), hex("#8a2a4a"), palette::orange, hex("#ff9ab0"),
-        hex("#c05080"), hex("#f4b0a0")};
     cairo_t* cr = f.cr;
-    const Rgba c = pick(colours, styleOf(f));
+    const Rgba c = lipColour(styleOf(f));
     const Point m = f.design(503, 576);
     const double hw = 6.8, hh = 3.2;
     cairo_new_sub_path(cr);
@@ -240,22 +207,14 @@ void lipsPicture(Frame& f) {
 }
 
 void blushPicture(Frame& f) {
-    static const std::array<Rgba, 7> colours{palette::blush, palette::pink, hex("#ff9a8a"), palette::rose,
-                                             palette::peach, palette::lilac, hex("#ffb07a")};
     cairo_t* cr = f.cr;
     const int style = styleOf(f);
-    const Rgba c = withAlpha(pick(colours, style), 0.6);
     for (int side = -1; side <= 1; side += 2) {
         const Point p = f.design(503 + side * 33, 591);
-        if (style % 3 == 2) {
-            heart(cr, p.x, p.y, 6.5);
-        } else {
-            ellipse(cr, p.x, p.y, 5.6 + (style % 3), 3.2);
-        }
-        fillOnly(cr, c);
-        if (style >= 14) {
-            sparkle(cr, p.x + side * 3, p.y - 3, 1.8);
-        }
+        blushPath(cr, p, 0.15, 0.12, blushShape(style));
+        fillOnly(cr, withAlpha(blushColour(style), 0.7));
+        ellipse(cr, p.x - 1.5, p.y - 1, 1.2, 0.6);
+        fillOnly(cr, withAlpha(palette::white, 0.45));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Shapes.h"
+#include "StyleLooks.h"
 
 namespace assetgen {
 
@@ -31,7 +32,7 @@ void drawFaceFeatures(cairo_t* cr, double cx, double cy, double r, const Princes
             ellipse(cr, x, ey, r * 0.15, r * 0.2);
             fillOnly(cr, palette::ink);
             ellipse(cr, x, ey + r * 0.04, r * 0.1, r * 0.12);
-            fillOnly(cr, hex("#7a4fb0"));
+            fillOnly(cr, eyeColour(0));  // her own eye colour, look 0 of the styling table
             ellipse(cr, x - r * 0.05, ey - r * 0.07, r * 0.05, r * 0.06);
             fillOnly(cr, palette::white);
             // Lashes: a little flick at the outer corner.
@@ -83,9 +84,10 @@ void drawPrincessHead(cairo_t* cr, double cx, double cy, double r, const Princes
     polygon(cr, {cx - r * 0.42, cy - r * 0.88, cx - r * 0.3, cy - r * 1.22, cx - r * 0.14, cy - r * 0.98, cx,
                  cy - r * 1.32, cx + r * 0.14, cy - r * 0.98, cx + r * 0.3, cy - r * 1.22, cx + r * 0.42,
                  cy - r * 0.88});
-    fillSoft(cr, palette::gold, r * 0.035);
+    const TrimColours tiara = trimColours(HairTrim::Tiara);
+    fillSoft(cr, tiara.main, r * 0.035);
     ellipse(cr, cx, cy - r * 1.08, r * 0.07, r * 0.07);
-    fillOnly(cr, palette::rose);
+    fillOnly(cr, tiara.accent);
 }
 
 void drawGown(cairo_t* cr, double cx, double top, double bottom, double halfWidth, Rgba dress) {

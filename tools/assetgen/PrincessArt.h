@@ -9,12 +9,13 @@
 #include <cairo.h>
 
 #include "Palette.h"
+#include "StyleLooks.h"
 
 namespace assetgen {
 
 struct PrincessLook {
     Rgba dress = palette::pink;
-    Rgba hair = palette::hair;
+    Rgba hair = hairStyle(0).colour;  // her own hair, look 0 of the styling table
     bool turban = false;      // a spa towel wrapped round the hair
     bool faceMask = false;    // green cream on the face
     bool armUp = false;       // one hand raised (holding a brush)

@@ -105,4 +105,15 @@ HairStyle hairStyle(int n) {
     return style;
 }
 
+TrimColours trimColours(HairTrim trim) {
+    switch (trim) {
+        case HairTrim::Tiara: return {palette::gold, palette::rose};
+        case HairTrim::Bow: return {palette::rose, palette::pink};
+        case HairTrim::Flower: return {palette::white, palette::gold};
+        case HairTrim::Band: return {palette::sky, palette::sky};
+        case HairTrim::None: break;
+    }
+    return {palette::white, palette::white};
+}
+
 }  // namespace assetgen

@@ -46,4 +46,13 @@ struct HairStyle {
 };
 HairStyle hairStyle(int n);
 
+// A hair ornament's body and its jewel or centre.
+struct TrimColours {
+    Rgba main;
+    Rgba accent;
+};
+TrimColours trimColours(HairTrim trim);
+// The little bands that tie pigtails.
+inline const Rgba kHairTieColour = palette::rose;
+
 }  // namespace assetgen

@@ -11,6 +11,7 @@
 
 #include "RecipeRegistry.h"
 #include "Shapes.h"
+#include "StyleLookArt.h"
 #include "StyleLooks.h"
 
 namespace assetgen {
@@ -73,21 +74,6 @@ void eyeOpening(cairo_t* cr, const FaceMap& m, bool left, double grow = 0) {
 void faceOval(cairo_t* cr, const FaceMap& m) {
     const Point c = m.at(kFaceX, kFaceY);
     ellipse(cr, c.x, c.y, m.w(kFaceHW), m.h(kFaceHH));
-}
-
-void drawIris(cairo_t* cr, Point c, double rx, double ry, Rgba colour) {
-    ellipse(cr, c.x, c.y, rx, ry);
-    cairo_save(cr);
-    cairo_clip_preserve(cr);
-    fillVertical(cr, c.x - rx, c.y - ry, 2 * rx, 2 * ry, darker(colour, 0.75), lighter(colour, 0.25));
-    cairo_restore(cr);
-    strokeOnly(cr, darker(colour, 0.55), std::max(0.6, rx * 0.1));
-    ellipse(cr, c.x, c.y, rx * 0.48, ry * 0.48);
-    fillOnly(cr, hex("#2a1a30"));
-    ellipse(cr, c.x - rx * 0.35, c.y - ry * 0.38, rx * 0.24, ry * 0.24);
-    fillOnly(cr, palette::white);
-    ellipse(cr, c.x + rx * 0.3, c.y + ry * 0.32, rx * 0.1, ry * 0.1);
-    fillOnly(cr, withAlpha(palette::white, 0.8));
 }
 
 // A whole eye as a close-up shows it: white, iris, the default lash line.
@@ -182,14 +168,8 @@ void drawLips(cairo_t* cr, const FaceMap& m, Rgba c) {
 void drawBlush(cairo_t* cr, const FaceMap& m, Rgba c, BlushShape shape) {
     for (int side = -1; side <= 1; side += 2) {
         const Point p = m.at(kMouthX + side * kCheekDX, kCheekY);
-        const Rgba soft = withAlpha(c, 0.7);
-        switch (shape) {
-            case BlushShape::Round: ellipse(cr, p.x, p.y, m.w(38), m.h(30)); break;
-            case BlushShape::Oval: ellipse(cr, p.x, p.y, m.w(50), m.h(22)); break;
-            case BlushShape::Heart: heart(cr, p.x, p.y, m.h(44)); break;
-            case BlushShape::Star: star(cr, p.x, p.y, m.h(34), m.h(16), 5); break;
-        }
-        fillOnly(cr, soft);
+        blushPath(cr, p, m.w(1), m.h(1), shape);
+        fillOnly(cr, withAlpha(c, 0.7));
         ellipse(cr, p.x - m.w(10), p.y - m.h(8), m.w(8), m.h(5));
         fillOnly(cr, withAlpha(palette::white, 0.45));
     }
@@ -299,6 +279,7 @@ void clearFaceWindow(cairo_t* cr, const FaceMap& m, double fringe, bool sweep) {
 }
 
 void drawTrim(cairo_t* cr, const FaceMap& m, HairTrim trim) {
+    const TrimColours colours = trimColours(trim);
     const Point crown = m.at(kFaceX, kHeadY + kHeadHH - 20);
     switch (trim) {
         case HairTrim::None: break;
@@ -307,19 +288,19 @@ void drawTrim(cairo_t* cr, const FaceMap& m, HairTrim trim) {
             polygon(cr, {crown.x - w, crown.y, crown.x - w * 0.7, crown.y - h * 0.8, crown.x - w * 0.35, crown.y - h * 0.35,
                          crown.x, crown.y - h, crown.x + w * 0.35, crown.y - h * 0.35, crown.x + w * 0.7,
                          crown.y - h * 0.8, crown.x + w, crown.y});
-            fillSoft(cr, palette::gold, std::max(0.6, m.w(3)));
+            fillSoft(cr, colours.main, std::max(0.6, m.w(3)));
             ellipse(cr, crown.x, crown.y - h * 0.45, m.w(10), m.h(10));
-            fillOnly(cr, palette::rose);
+            fillOnly(cr, colours.accent);
             break;
         }
         case HairTrim::Bow: {
             const Point p = m.at(kFaceX + 150, kHeadY + kHeadHH - 60);
             polygon(cr, {p.x, p.y, p.x - m.w(45), p.y - m.h(28), p.x - m.w(45), p.y + m.h(28)});
-            fillSoft(cr, palette::rose, std::max(0.6, m.w(3)));
+            fillSoft(cr, colours.main, std::max(0.6, m.w(3)));
             polygon(cr, {p.x, p.y, p.x + m.w(45), p.y - m.h(28), p.x + m.w(45), p.y + m.h(28)});
-            fillSoft(cr, palette::rose, std::max(0.6, m.w(3)));
+            fillSoft(cr, colours.main, std::max(0.6, m.w(3)));
             ellipse(cr, p.x, p.y, m.w(11), m.h(11));
-            fillOnly(cr, palette::pink);
+            fillOnly(cr, colours.accent);
             break;
         }
         case HairTrim::Flower: {
@@ -327,10 +308,10 @@ void drawTrim(cairo_t* cr, const FaceMap& m, HairTrim trim) {
             for (int i = 0; i < 5; ++i) {
                 const double a = i * 2 * M_PI / 5;
                 ellipse(cr, p.x + std::cos(a) * m.w(16), p.y + std::sin(a) * m.h(16), m.w(13), m.h(13));
-                fillSoft(cr, palette::white, std::max(0.5, m.w(2)));
+                fillSoft(cr, colours.main, std::max(0.5, m.w(2)));
             }
             ellipse(cr, p.x, p.y, m.w(9), m.h(9));
-            fillOnly(cr, palette::gold);
+            fillOnly(cr, colours.accent);
             break;
         }
         case HairTrim::Band: {
@@ -340,7 +321,7 @@ void drawTrim(cairo_t* cr, const FaceMap& m, HairTrim trim) {
             const Point t = m.at(kFaceX, kHeadY + kHeadHH * 1.05);
             cairo_move_to(cr, l.x, l.y);
             cairo_curve_to(cr, l.x, t.y, r.x, t.y, r.x, r.y);
-            strokeOnly(cr, palette::sky, m.h(14));
+            strokeOnly(cr, colours.main, m.h(14));
             break;
         }
     }
@@ -383,7 +364,7 @@ void drawFrontHair(cairo_t* cr, const FaceMap& m, const HairStyle& style, bool w
                 hairFill(cr, m, c);
                 const Point tie = m.at(kFaceX + side * 205, kHeadY + 40);
                 ellipse(cr, tie.x, tie.y, m.w(16), m.h(14));
-                fillOnly(cr, palette::rose);
+                fillOnly(cr, kHairTieColour);
             }
         }
     }
