@@ -3,7 +3,6 @@
 #include <sched.h>
 
 #include <cstdint>
-#include <cstring>
 
 namespace benchsupport {
 
@@ -36,20 +35,6 @@ int usableCores() {
     }
     const int n = CPU_COUNT(&set);
     return n > 0 ? n : 1;
-}
-
-bool takeFlag(int& argc, char** argv, const char* flag) {
-    bool found = false;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0) {
-            found = true;
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    return found;
 }
 
 }  // namespace benchsupport

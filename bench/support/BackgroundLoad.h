@@ -1,7 +1,7 @@
 // A loaded machine on demand: one busy thread per core this process may run on, spinning on
 // integer work until it goes, so a benchmark shows what a frame costs while other work runs.
 //
-//   const bool loaded = benchsupport::takeFlag(argc, argv, "--load");
+//   const bool loaded = benchsupport::takeFlag(argc, argv, "--load");   // BenchArgs.h
 //   benchsupport::BackgroundLoad load(loaded ? benchsupport::usableCores() : 0);
 #pragma once
 
@@ -28,7 +28,5 @@ private:
 
 // The cores in this process's affinity mask (what taskset allows), at least 1.
 int usableCores();
-// Whether `flag` is among the arguments; it is taken out of them so other parsers do not see it.
-bool takeFlag(int& argc, char** argv, const char* flag);
 
 }  // namespace benchsupport
