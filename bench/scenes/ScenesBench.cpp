@@ -43,7 +43,7 @@ struct Way {
     std::vector<double> cpuMs;
     int drawCalls = 0;
     size_t quads = 0;
-    double screens = 0;  // shaded pixels over the window's
+    double screens = 0;  // pixels shaded inside the window and targets, over the window's
 };
 std::vector<std::string> g_lines;
 std::string g_shotFolder;  // --shots: where each screen's first measured frame is written
@@ -86,7 +86,7 @@ void drawRound(bs::OffscreenGame& game, const tarnel::GlesRendererOptions& optio
     const tarnel::GlesRenderer& renderer = game.renderer();
     way.drawCalls = renderer.drawCallsLastFrame();
     way.quads = renderer.quadsLastFrame();
-    way.screens = renderer.pixelsLastFrame() / (static_cast<double>(game.width()) * game.height());
+    way.screens = renderer.shownPixelsLastFrame() / (static_cast<double>(game.width()) * game.height());
 }
 
 std::string describe(const char* label, const Way& way) {
