@@ -17,30 +17,24 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <vector>
 
 #include "GameState.h"
 #include "HairSalon.h"
+#include "OffscreenGame.h"
+#include "SalonTools.h"
 #include "tarnel/actions/Actions.h"
-#include "tarnel/core/Director.h"
-#include "tarnel/platform/FileUtils.h"
-#include "tarnel/platform/Host.h"
-#include "tarnel/platform/RecordingHost.h"
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
-#include "tarnel/scene/Scene.h"
 #include "tarnel/scene/Sprite.h"
 #include "tarnel/scene/SpriteBatchNode.h"
 
 namespace {
 
+namespace bs = benchsupport;
 using Clock = std::chrono::steady_clock;
 using tarnel::Vec2;
 namespace tool = salon_layout::tool;
-constexpr double kFrameMs = 1000.0 / 60;
-constexpr float kStep = 1.0f / 60;
+constexpr float kStep = bs::kStep;
 
 std::map<int, std::vector<double>> g_moveMs;   // by tool
 std::vector<double> g_frameMs;
@@ -54,73 +48,21 @@ const char* toolName(int t) {
     return t >= 1 && t <= 13 ? names[t] : "?";
 }
 
-void send(void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), Vec2 p) {
-    const Vec2 view = tarnel::Director::instance().convertToUI(p);
-    const tarnel::TouchPoint finger{1, view.x, view.y};
-    (tarnel::Director::instance().*phase)({&finger, 1});
-}
+using bs::send;
 
-void tap(Vec2 p) {
-    send(&tarnel::Director::handleTouchesBegin, p);
-    send(&tarnel::Director::handleTouchesEnd, p);
-    tarnel::Director::instance().mainLoop(kStep);
-}
-
-// The off-screen window, the renderer and a running salon; everything torn down on scope exit.
+// The game off-screen with a running salon.
 struct Stage {
-    std::unique_ptr<tarnel::EglContext> context;
-    std::unique_ptr<tarnel::GlesRenderer> renderer;
-    tarnel::RecordingHost host;
+    bs::OffscreenGame game{1280, 720, "Straight_Hair_1.png"};
     HairSalon* salon = nullptr;
-    std::string error;
+    std::string error = game.error();
 
     Stage() {
-        if (!tarnel::EglContext::isAvailable()) {
-            error = "no off-screen EGL context";
-            return;
-        }
-        context = tarnel::EglContext::create(1280, 720);
-        renderer = tarnel::GlesRenderer::create();
-        if (!context || !renderer) {
-            error = "EGL context or renderer failed";
-            return;
-        }
-        tarnel::setCurrentRenderer(renderer.get());
-        const std::filesystem::path resources = std::filesystem::path(BELVARO_BINARY_DIR) / "Resources";
-        if (!std::filesystem::exists(resources / "Straight_Hair_1.png")) {
-            error = "no generated assets in the build's Resources folder: build everything first";
-            return;
-        }
-        tarnel::setHost(&host);
-        tarnel::FileUtils::instance().setSearchPaths({resources.string()});
-        auto& director = tarnel::Director::instance();
-        director.setFrameSize(tarnel::Size(1280, 720));
-        applyDeviceProfile();
-        director.runWithScene(HairSalon::scene());
-        director.mainLoop(kStep);
-        salon = dynamic_cast<HairSalon*>(director.getRunningScene()->getChildren().front());
+        if (!error.empty()) return;
+        salon = game.run<HairSalon>(HairSalon::scene());
         if (!salon) error = "the salon did not open";
     }
-    ~Stage() {
-        tarnel::Director::reset();
-        tarnel::setHost(nullptr);
-        tarnel::setCurrentRenderer(nullptr);
-    }
 
-    // Pages to the tool and chooses it as a child does.
-    void choose(int t) {
-        const int page = t == tool::kColour ? 5 : salon_layout::kIcons[static_cast<size_t>(t - 1)].page;
-        for (int guard = 0; guard < 12 && salon->getPage() != page; ++guard) {
-            tarnel::Sprite* button = salon->getPage() < page ? salon->getNextButton() : salon->getPrevButton();
-            const tarnel::Rect box = button->boundingBox();
-            tap(Vec2(box.getMidX(), box.getMidY()));
-            for (int i = 0; i < 20; ++i) tarnel::Director::instance().mainLoop(kStep);
-        }
-        if (t != tool::kColour && salon->getSelectedTool() != t) {
-            const Vec2 at = salon_layout::kIcons[static_cast<size_t>(t - 1)].at;
-            tap(design::point(at.x, at.y));
-        }
-    }
+    void choose(int t) { bs::chooseSalonTool(*salon, t); }
 
     // The default hair back on every strand (long, visible, straight, blonde), copied onto the sprites.
     void restoreHair() {
@@ -160,7 +102,7 @@ void BM_OneMove(benchmark::State& state) {
         side = 1 - side;
         state.PauseTiming();
         // The move's effects (bubbles, pieces, puffs) settle and go as they would.
-        tarnel::Director::instance().mainLoop(kStep);
+        bs::stepFrames(1);
         state.ResumeTiming();
     }
     send(&tarnel::Director::handleTouchesEnd, b);
@@ -201,19 +143,15 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
         g_frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         g_frameCpuMs.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
-    g_frameDrawCalls = stage.renderer->drawCallsLastFrame();
-    g_frameScreens = stage.renderer->pixelsLastFrame() / (1280.0 * 720.0);
+    g_frameDrawCalls = stage.game.renderer().drawCallsLastFrame();
+    g_frameScreens = stage.game.renderer().pixelsLastFrame() / (1280.0 * 720.0);
     state.counters["draw_calls"] = g_frameDrawCalls;
     state.counters["bubbles"] = static_cast<double>(bubbles->getChildrenCount());
     send(&tarnel::Director::handleTouchesEnd, design::point(500, 760));
 }
 BENCHMARK(BM_FlutterFrame500Bubbles)->Unit(benchmark::kMillisecond)->Iterations(120);
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bs::median;
 
 }  // namespace
 
@@ -233,13 +171,13 @@ int main(int argc, char** argv) {
         }
         std::printf("salon move (one processed move over 212 strands, slowest of 13 tools: %s): median %.3f ms = %.1f %% of "
                     "16.7 ms (goal <= 5 %%)\n",
-                    toolName(slowest), slowestMs, 100 * slowestMs / kFrameMs);
+                    toolName(slowest), slowestMs, 100 * slowestMs / bs::kFrameMs);
     }
     if (!g_frameMs.empty()) {
         const double m = median(g_frameMs);
         std::printf("salon frame (212 strands fluttering + 500 bubbles, 1280x720): median %.3f ms = %.1f %% of 16.7 ms "
                     "(goal <= 25 %%), %d draw calls, %.1f windows of pixels shaded, %.3f ms CPU time of the process\n",
-                    m, 100 * m / kFrameMs, g_frameDrawCalls, g_frameScreens, median(g_frameCpuMs));
+                    m, 100 * m / bs::kFrameMs, g_frameDrawCalls, g_frameScreens, median(g_frameCpuMs));
     }
     return 0;
 }

@@ -9,62 +9,32 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
-#include "GameState.h"
+#include "OffscreenGame.h"
 #include "P3_MakeUp_View.h"
-#include "tarnel/core/Director.h"
-#include "tarnel/platform/FileUtils.h"
-#include "tarnel/platform/Host.h"
-#include "tarnel/platform/RecordingHost.h"
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
-#include "tarnel/scene/Scene.h"
 
 namespace {
 
+namespace bs = benchsupport;
 using Clock = std::chrono::steady_clock;
-constexpr double kFrameMs = 1000.0 / 60;
 std::vector<double> g_frameMs;
 
 void BM_StylingFrame(benchmark::State& state) {
-    if (!tarnel::EglContext::isAvailable()) {
-        state.SkipWithError("no off-screen EGL context");
-        return;
-    }
-    auto context = tarnel::EglContext::create(1280, 720);
-    auto renderer = tarnel::GlesRenderer::create();
-    if (!context || !renderer) {
-        state.SkipWithError("EGL context or renderer failed");
-        return;
-    }
-    tarnel::setCurrentRenderer(renderer.get());
-    const std::filesystem::path resources = std::filesystem::path(BELVARO_BINARY_DIR) / "Resources";
-    if (!std::filesystem::exists(resources / "P3_Body.png")) {
-        state.SkipWithError("no generated assets in the build's Resources folder: build everything first");
-        return;
-    }
-    tarnel::RecordingHost host;
-    tarnel::setHost(&host);
-    tarnel::FileUtils::instance().setSearchPaths({resources.string()});
-    auto& director = tarnel::Director::instance();
-    director.setFrameSize(tarnel::Size(1280, 720));
-    applyDeviceProfile();
-    director.runWithScene(P3_MakeUp_View::scene());
+    bs::OffscreenGame game(1280, 720, "P3_Body.png");
+    if (!game.ready()) return state.SkipWithError(game.error().c_str());
     // Past the strip's slide-in (1.8 s): the stage at rest, every picture decoded.
-    for (int i = 0; i < 120; ++i) director.mainLoop(1.0f / 60);
+    if (!game.run<P3_MakeUp_View>(P3_MakeUp_View::scene(), 120)) {
+        return state.SkipWithError("the styling stage did not open");
+    }
     glFinish();
     for (auto _ : state) {
         const auto start = Clock::now();
-        director.mainLoop(1.0f / 60);
+        bs::stepFrames(1);
         glFinish();
         g_frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    state.counters["draw_calls"] = renderer->drawCallsLastFrame();
-    tarnel::Director::reset();
-    tarnel::setHost(nullptr);
-    tarnel::setCurrentRenderer(nullptr);
+    state.counters["draw_calls"] = game.renderer().drawCallsLastFrame();
 }
 BENCHMARK(BM_StylingFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -75,9 +45,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_frameMs.empty()) return 0;
-    std::sort(g_frameMs.begin(), g_frameMs.end());
-    const double median = g_frameMs[g_frameMs.size() / 2];
+    const double median = bs::median(g_frameMs);
     std::printf("styling frame at rest: median %.3f ms, worst %.3f ms, median / 16.7 ms = %.3f\n", median,
-                g_frameMs.back(), median / kFrameMs);
+                *std::max_element(g_frameMs.begin(), g_frameMs.end()), median / bs::kFrameMs);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "GlesTestSupport.h"
+#include "tarnel/render/RenderTarget.h"
 
 namespace tarnel::rendertest {
 namespace {
@@ -130,6 +131,40 @@ TEST_F(GlesRendererTest, DesignRectFillsTheWholeViewport) {
         EXPECT_TRUE(near(pixelFromBottom(frame, w - 1, h - 1), green));
         EXPECT_TRUE(near(pixelFromBottom(frame, 0, h - 1), green));
         EXPECT_TRUE(near(pixelFromBottom(frame, w - 1, 0), green));
+    }
+}
+
+// What lies outside the window or target is clipped before shading: the shown count leaves it
+// out, the submitted count keeps it. The window here is 64 x 64 pixels over a 32 x 32 design.
+TEST_F(GlesRendererTest, ShownPixelsCountOnlyWhatLiesInView) {
+    struct Case {
+        const char* name;
+        Quad quad;
+        bool inTarget;  // into a 16 x 16 target (one pixel a point) instead of the window
+        double shown;   // pixels
+    };
+    const Case cases[] = {
+        {"inside", quadOver(Rect(4, 4, 8, 8)), false, 8 * 8 * 4},
+        {"half past the right edge", quadOver(Rect(24, 0, 16, 32)), false, 8 * 32 * 4},
+        {"past a corner", quadOver(Rect(-8, -8, 16, 16)), false, 8 * 8 * 4},
+        {"wholly outside", quadOver(Rect(40, 40, 8, 8)), false, 0},
+        {"over the whole window", quadOver(Rect(-32, -32, 96, 96)), false, 32 * 32 * 4},
+        // A diamond round the bottom-left corner: a quarter of it shows.
+        {"turned about a corner", turnedSquare({0, 0}, 8, 45, {}), false, 8 * 8 / 4 * 4},
+        {"past a target's edge", quadOver(Rect(8, 0, 16, 16)), true, 8 * 16},
+    };
+    auto white = solidTexture({255, 255, 255, 255});
+    RefPtr<RenderTarget> target(RenderTarget::create(16, 16));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->setShortcuts(false);
+        renderer->beginFrame(context->drawablePixels(), {32, 32}, {0, 0, 0, 1});
+        if (c.inTarget) renderer->pushTarget(target.get());
+        renderer->submitQuads(white.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor, {&c.quad, 1});
+        if (c.inTarget) renderer->popTarget();
+        renderer->endFrame();
+        EXPECT_NEAR(renderer->shownPixelsLastFrame(), c.shown, 0.01);
+        EXPECT_GE(renderer->pixelsLastFrame(), renderer->shownPixelsLastFrame() - 0.01);
     }
 }
 

@@ -289,6 +289,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     drawCalls_ = 0;
     quads_ = 0;
     pixels_ = 0;
+    shownPixels_ = 0;
     use_ = {};
     unsubmittedWork_ = 0;
     clearBatch();
@@ -316,6 +317,7 @@ void GlesRenderer::endFrame() {
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
+    lastFrameShownPixels_ = shownPixels_;
     lastFrameUse_ = use_;
     if (ready_) backdrop_.endFrame();
     inFrame_ = false;
@@ -367,6 +369,37 @@ double twiceTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
 // pixels. Trimmed pieces are not parallelograms (the second triangle may even be empty).
 double coveredPixels(const Quad& q, float pixelsPerPoint) {
     return (twiceTriangleArea(q.bl, q.br, q.tl) + twiceTriangleArea(q.tl, q.br, q.tr)) / 2 * pixelsPerPoint;
+}
+
+// Twice the area of the part of triangle abc inside 0..w x 0..h (clipped edge by edge).
+double twiceShownArea(const Vertex& a, const Vertex& b, const Vertex& c, float w, float h) {
+    struct P { double x, y; };
+    P poly[9] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    int n = 3;
+    // Each edge of the box as "inside when k * coordinate <= limit".
+    const struct { bool onX; double k, limit; } edges[4] = {{true, -1, 0}, {true, 1, w}, {false, -1, 0}, {false, 1, h}};
+    for (const auto& e : edges) {
+        P out[9];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const P p = poly[i], q = poly[(i + 1) % n];
+            const double dp = e.k * (e.onX ? p.x : p.y) - e.limit, dq = e.k * (e.onX ? q.x : q.y) - e.limit;
+            if (dp <= 0) out[m++] = p;
+            if (dp * dq < 0) {
+                const double t = dp / (dp - dq);
+                out[m++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+            }
+        }
+        std::copy(out, out + m, poly);
+        n = m;
+    }
+    double twice = 0;
+    for (int i = 0; i < n; ++i) twice += poly[i].x * poly[(i + 1) % n].y - poly[(i + 1) % n].x * poly[i].y;
+    return std::abs(twice);
+}
+
+double shownPixels(const Quad& q, float w, float h, float pixelsPerPoint) {
+    return (twiceShownArea(q.bl, q.br, q.tl, w, h) + twiceShownArea(q.tl, q.br, q.tr, w, h)) / 2 * pixelsPerPoint;
 }
 
 bool allOpaque(std::span<const Quad> quads) {
@@ -498,6 +531,10 @@ void GlesRenderer::flush() {
     const float scale = pixelsPerPoint();
     for (const Quad& quad : pending_) pixels += coveredPixels(quad, scale);
     pixels_ += pixels;
+    const bool inTarget = !targetStack_.empty();
+    const float w = inTarget ? static_cast<float>(targetStack_.back().target->getPixelsWide()) : designSize_.width;
+    const float h = inTarget ? static_cast<float>(targetStack_.back().target->getPixelsHigh()) : designSize_.height;
+    for (const Quad& quad : pending_) shownPixels_ += shownPixels(quad, w, h, scale);
     if (gpu_.drawsAsSubmitted && options_.earlyHandOver) {
         // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
         // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.

@@ -81,6 +81,9 @@ public:
     size_t quadsLastFrame() const { return lastFrameQuads_; }
     // Their area in pixels, overlaps counted each time and parts out of view too: what was shaded.
     double pixelsLastFrame() const { return lastFramePixels_; }
+    // The same, counting only what lies inside the window or target drawn into: the fill the GPU
+    // really does (it clips the rest away before shading).
+    double shownPixelsLastFrame() const { return lastFrameShownPixels_; }
     // How often the last finished frame took each shortcut.
     struct ShortcutUse {
         int trimmedQuads = 0;    // quads drawn as trimmed pieces, or left out as clear
@@ -204,6 +207,8 @@ private:
     size_t lastFrameQuads_ = 0;
     double pixels_ = 0;
     double lastFramePixels_ = 0;
+    double shownPixels_ = 0;
+    double lastFrameShownPixels_ = 0;
 };
 
 }  // namespace tarnel
