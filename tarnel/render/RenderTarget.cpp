@@ -1,5 +1,8 @@
 #include "tarnel/render/RenderTarget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "tarnel/base/Log.h"
 
 namespace tarnel {
@@ -23,6 +26,7 @@ RenderTarget* RenderTarget::create(int pixelsWide, int pixelsHigh) {
     target->pixelsWide_ = pixelsWide;
     target->pixelsHigh_ = pixelsHigh;
     target->texture_ = texture;
+    texture->setDrawnBox(TexelBox{});  // it starts transparent
     target->autorelease();
     return target;
 }
@@ -44,6 +48,41 @@ void RenderTarget::storeSnapshot(Image bottomUpRows) {
     texture.gpuGeneration = generation;
     texture.uploadedVersion = texture.contentVersion;
     drawnSinceSnapshot = false;
+    snapshotBox_ = texture.drawnBox();
+}
+
+void RenderTarget::noteCleared(Color4F colour, ColorMask mask) {
+    const bool whole = mask == ColorMask::all();
+    // Channels left out keep what they hold: clearing the others to zero makes no texel clear
+    // that was not, and setting any of them to more than zero may show anywhere.
+    const bool anyRaised = (mask.r && colour.r > 0) || (mask.g && colour.g > 0) || (mask.b && colour.b > 0) ||
+                           (mask.a && colour.a > 0);
+    if (anyRaised) {
+        texture_->setDrawnBox(TexelBox{0, 0, pixelsWide_, pixelsHigh_});
+    } else if (whole) {
+        texture_->setDrawnBox(TexelBox{});
+    }
+}
+
+void RenderTarget::noteDrawn(Rect pixels) {
+    const std::optional<TexelBox>& box = texture_->drawnBox();
+    if (!box) return;  // already unknown
+    // A pixel is drawn when its centre is inside; one more pixel around covers any rounding.
+    auto low = [](float v, int limit) { return std::clamp(static_cast<int>(std::floor(v)) - 1, 0, limit); };
+    auto high = [](float v, int limit) { return std::clamp(static_cast<int>(std::ceil(v)) + 1, 0, limit); };
+    if (!std::isfinite(pixels.getMinX()) || !std::isfinite(pixels.getMaxX()) || !std::isfinite(pixels.getMinY()) ||
+        !std::isfinite(pixels.getMaxY())) {
+        texture_->setDrawnBox(TexelBox{0, 0, pixelsWide_, pixelsHigh_});
+        return;
+    }
+    TexelBox drawn{low(pixels.getMinX(), pixelsWide_), low(pixels.getMinY(), pixelsHigh_),
+                   high(pixels.getMaxX(), pixelsWide_), high(pixels.getMaxY(), pixelsHigh_)};
+    if (drawn.empty()) return;  // wholly outside the target
+    if (!box->empty()) {
+        drawn = {std::min(drawn.x0, box->x0), std::min(drawn.y0, box->y0), std::max(drawn.x1, box->x1),
+                 std::max(drawn.y1, box->y1)};
+    }
+    texture_->setDrawnBox(drawn);
 }
 
 }  // namespace tarnel

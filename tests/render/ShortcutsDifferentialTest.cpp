@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -409,6 +410,102 @@ TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWit
     EXPECT_GT(backdrops, 0) << "the manifest has opaque backgrounds";
     if (renderer->gpuTraits().rastersInSoftware) {
         EXPECT_GT(copies, 0);
+    }
+}
+
+// Render textures are drawn only where something was drawn into them since their last clear.
+// Each target below is filled between frames (as the game's brushes do) and then shown in the
+// window under a pose; the frames must not depend on the shortcuts, and the trimmed ones shade less.
+TEST_F(ShortcutsDifferentialTest, RenderTexturesShowTheSameWhereverTheyAreTrimmedToWhatWasDrawn) {
+    ASSERT_TRUE(context->resize(640, 480));
+    const Size pixels = context->drawablePixels();
+    const Size design(pixels.width / 1.6f, pixels.height / 1.6f);
+    auto found = std::find_if(pictures.begin(), pictures.end(), [](const Picture& p) { return p.name == "Brush.png"; });
+    ASSERT_NE(found, pictures.end()) << "the brush picture is in the manifest";
+    Texture2D* brush = found->texture.get();
+    constexpr int kSide = 256;
+    const Color4B white{255, 255, 255, 255};
+    auto stamp = [&](Vec2 at, float degrees) {
+        const Quad q = turnedSquare(at, 40, degrees, white);
+        renderer->submitQuads(brush, BlendFunc::premultiplied(), ShaderKind::TextureColor, {&q, 1});
+    };
+    struct Filling {
+        const char* name;
+        std::function<void()> draw;  // into the pushed target
+        bool shadesLess;             // showing it shades less than its whole quad
+    };
+    const Filling fillings[] = {
+        {"marks in a corner", [&] {
+             stamp({200, 195}, 10);
+             stamp({186, 210}, 70);
+         }, true},
+        {"marked, then cleared", [&] {
+             stamp({128, 128}, 0);
+             renderer->clear({0, 0, 0, 0});
+         }, true},
+        {"marks from several places", [&] {
+             stamp({20, 30}, 5);
+             stamp({236, 40}, 50);
+             stamp({120, 236}, 95);
+         }, false},
+        {"an eraser's alpha over marks", [&] {
+             stamp({60, 190}, 20);
+             renderer->setColorMask(ColorMask::alphaOnly());
+             const Quad hole = turnedSquare({70, 200}, 20, 0, white);
+             renderer->submitQuads(brush, {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}, ShaderKind::TextureColor,
+                                   {&hole, 1});
+             renderer->setColorMask(ColorMask::all());
+         }, true},
+        {"cleared to a colour", [&] { renderer->clear({0.2f, 0, 0.4f, 0.5f}); }, false},
+    };
+    struct Shown {
+        const char* name;
+        float degrees;
+        Vec2 scale;
+        Vec2 offset;
+    };
+    const Shown poses[] = {
+        {"upright", 0, {1, 1}, {0, 0}},
+        {"turned 30 and stretched", 30, {1.3f, 0.7f}, {0.3f, 0.6f}},
+        {"turned 90, half a pixel off", 90, {1, 1}, {0.5f, 0.5f}},
+        {"turned 200 and shrunk", 200, {0.6f, 0.6f}, {0.2f, 0.1f}},
+    };
+    for (const Filling& filling : fillings) {
+        RefPtr<RenderTarget> canvas(RenderTarget::create(kSide, kSide));
+        ASSERT_TRUE(canvas);
+        for (const Shown& pose : poses) {
+            SCOPED_TRACE(::testing::Message() << filling.name << ", " << pose.name);
+            // The target's quad as a sprite showing it gives it: its texture rows are bottom-up.
+            Quad shown = quadOver(Rect(-kSide / 2.0f, -kSide / 2.0f, kSide, kSide), white, true);
+            const float radians = pose.degrees * 3.14159265f / 180;
+            for (Vertex* v : {&shown.bl, &shown.br, &shown.tl, &shown.tr}) {
+                const float x = v->x * pose.scale.x, y = v->y * pose.scale.y;
+                v->x = x * std::cos(radians) - y * std::sin(radians) + design.width / 2 + pose.offset.x;
+                v->y = x * std::sin(radians) + y * std::cos(radians) + design.height / 2 + pose.offset.y;
+            }
+            const Quad under = quadOver(Rect(0, 0, design.width, design.height), {40, 90, 160, 255});
+            auto frame = [&](const GlesRenderer::Options& options) {
+                renderer->setOptions(options);
+                renderer->pushTarget(canvas.get());
+                renderer->clear({0, 0, 0, 0});
+                filling.draw();
+                renderer->popTarget();
+                renderer->beginFrame(pixels, design, kClear);
+                renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&under, 1});
+                renderer->submitQuads(canvas->getTexture(), BlendFunc::straightAlpha(), ShaderKind::TextureColor,
+                                      {&shown, 1});
+                renderer->endFrame();
+                return std::pair{renderer->readFramePixels(), renderer->pixelsLastFrame()};
+            };
+            const auto [plain, plainFill] = frame(GlesRenderer::Options::none());
+            const auto [quick, quickFill] = frame({});
+            EXPECT_TRUE(same(quick, plain, {}));
+            if (filling.shadesLess) {
+                EXPECT_LT(quickFill, plainFill - 0.3 * kSide * kSide * pose.scale.x * pose.scale.y);
+            } else {
+                EXPECT_GT(quickFill, plainFill - 0.3 * kSide * kSide * pose.scale.x * pose.scale.y);
+            }
+        }
     }
 }
 

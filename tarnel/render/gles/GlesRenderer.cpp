@@ -239,7 +239,9 @@ void GlesRenderer::forgetGlNames() {
         }
     }
     for (auto& target : targets_) {
-        if (target->gpuGeneration == generation_) target->gpuFramebuffer = 0;
+        if (target->gpuGeneration != generation_) continue;
+        target->gpuFramebuffer = 0;
+        target->noteRestoredFromSnapshot();  // the snapshot is what it shows from now on
     }
     textures_.clear();
     targets_.clear();
@@ -369,6 +371,20 @@ double coveredPixels(const Quad& q, float pixelsPerPoint) {
     return (twiceTriangleArea(q.bl, q.br, q.tl) + twiceTriangleArea(q.tl, q.br, q.tr)) / 2 * pixelsPerPoint;
 }
 
+// The box around every corner, in the points the quads are given in.
+Rect boundsOf(std::span<const Quad> quads) {
+    float x0 = quads.front().bl.x, y0 = quads.front().bl.y, x1 = x0, y1 = y0;
+    for (const Quad& q : quads) {
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            x0 = std::min(x0, v->x);
+            y0 = std::min(y0, v->y);
+            x1 = std::max(x1, v->x);
+            y1 = std::max(y1, v->y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool allOpaque(std::span<const Quad> quads) {
     return std::all_of(quads.begin(), quads.end(), [](const Quad& q) {
         return (q.bl.color.a & q.br.color.a & q.tl.color.a & q.tr.color.a) == 255;
@@ -396,7 +412,7 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     batchOpaque_ = batchOpaque_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
                    (!texture || texture->isOpaque()) && allOpaque(quads);
     const bool mayTrim = options_.trimQuads && texture && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
-                         texture->coverage().known();
+                         (texture->coverage().known() || texture->drawnBox());
     if (!texture || (!mayTrim && !options_.pointSprites)) {
         batchPoints_ = false;
         append(quads);
@@ -498,6 +514,7 @@ void GlesRenderer::flush() {
     const float scale = pixelsPerPoint();
     for (const Quad& quad : pending_) pixels += coveredPixels(quad, scale);
     pixels_ += pixels;
+    if (!targetStack_.empty()) targetStack_.back().target->noteDrawn(boundsOf(pending_));
     if (gpu_.drawsAsSubmitted && options_.earlyHandOver) {
         // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
         // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.
@@ -641,6 +658,7 @@ bool GlesRenderer::ensureTarget(RenderTarget& target) {
     }
     target.gpuFramebuffer = framebuffer;
     target.gpuGeneration = generation_;
+    target.noteRestoredFromSnapshot();
     targets_.emplace_back(&target);
     applyTopOfStack();
     return true;
@@ -695,6 +713,7 @@ void GlesRenderer::clear(Color4F color) {
     if (drawingDropped()) return;
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!targetStack_.empty()) targetStack_.back().target->noteCleared(color, mask_);
 }
 
 // --- Reading back -------------------------------------------------------------------------------
