@@ -49,6 +49,7 @@ void RenderTarget::storeSnapshot(Image bottomUpRows) {
     texture.uploadedVersion = texture.contentVersion;
     drawnSinceSnapshot = false;
     snapshotBox_ = texture.drawnBox();
+    snapshotOpaque_ = texture.opaqueOutside();
 }
 
 void RenderTarget::noteCleared(Color4F colour, ColorMask mask) {
@@ -62,27 +63,32 @@ void RenderTarget::noteCleared(Color4F colour, ColorMask mask) {
     } else if (whole) {
         texture_->setDrawnBox(TexelBox{});
     }
+    if (mask.a) texture_->setOpaqueOutside(colour.a >= 1 ? std::optional<TexelBox>(TexelBox{}) : std::nullopt);
 }
 
-void RenderTarget::noteDrawn(Rect pixels) {
-    const std::optional<TexelBox>& box = texture_->drawnBox();
-    if (!box) return;  // already unknown
+void RenderTarget::noteDrawn(Rect pixels, bool keepsAlphaOne) {
+    const TexelBox whole{0, 0, pixelsWide_, pixelsHigh_};
+    if (!std::isfinite(pixels.getMinX()) || !std::isfinite(pixels.getMaxX()) || !std::isfinite(pixels.getMinY()) ||
+        !std::isfinite(pixels.getMaxY())) {
+        texture_->setDrawnBox(whole);
+        if (!keepsAlphaOne && texture_->opaqueOutside()) texture_->setOpaqueOutside(whole);
+        return;
+    }
     // A pixel is drawn when its centre is inside; one more pixel around covers any rounding.
     auto low = [](float v, int limit) { return std::clamp(static_cast<int>(std::floor(v)) - 1, 0, limit); };
     auto high = [](float v, int limit) { return std::clamp(static_cast<int>(std::ceil(v)) + 1, 0, limit); };
-    if (!std::isfinite(pixels.getMinX()) || !std::isfinite(pixels.getMaxX()) || !std::isfinite(pixels.getMinY()) ||
-        !std::isfinite(pixels.getMaxY())) {
-        texture_->setDrawnBox(TexelBox{0, 0, pixelsWide_, pixelsHigh_});
-        return;
-    }
-    TexelBox drawn{low(pixels.getMinX(), pixelsWide_), low(pixels.getMinY(), pixelsHigh_),
-                   high(pixels.getMaxX(), pixelsWide_), high(pixels.getMaxY(), pixelsHigh_)};
+    const TexelBox drawn{low(pixels.getMinX(), pixelsWide_), low(pixels.getMinY(), pixelsHigh_),
+                         high(pixels.getMaxX(), pixelsWide_), high(pixels.getMaxY(), pixelsHigh_)};
     if (drawn.empty()) return;  // wholly outside the target
-    if (!box->empty()) {
-        drawn = {std::min(drawn.x0, box->x0), std::min(drawn.y0, box->y0), std::max(drawn.x1, box->x1),
-                 std::max(drawn.y1, box->y1)};
+    auto unite = [&](const TexelBox& box) {
+        if (box.empty()) return drawn;
+        return TexelBox{std::min(drawn.x0, box.x0), std::min(drawn.y0, box.y0), std::max(drawn.x1, box.x1),
+                        std::max(drawn.y1, box.y1)};
+    };
+    if (const auto& box = texture_->drawnBox()) texture_->setDrawnBox(unite(*box));
+    if (const auto& opaque = texture_->opaqueOutside(); opaque && !keepsAlphaOne) {
+        texture_->setOpaqueOutside(unite(*opaque));
     }
-    texture_->setDrawnBox(drawn);
 }
 
 }  // namespace tarnel

@@ -67,6 +67,10 @@ public:
     // texel outside the box is zero in every channel. None: any texel may show.
     const std::optional<TexelBox>& drawnBox() const { return drawnBox_; }
     void setDrawnBox(std::optional<TexelBox> box) { drawnBox_ = box; }
+    // The same for alpha: every texel outside the box has alpha 255 (an empty box: every texel).
+    // None: no texel is known to.
+    const std::optional<TexelBox>& opaqueOutside() const { return opaqueOutside_; }
+    void setOpaqueOutside(std::optional<TexelBox> box) { opaqueOutside_ = box; }
 
     // Backend bookkeeping: an opaque GPU name and the context generation it belongs to.
     uint32_t gpuName = 0;
@@ -90,6 +94,7 @@ private:
     bool drawnOnGpu_ = false;
     CoverageGrid coverage_;
     std::optional<TexelBox> drawnBox_;
+    std::optional<TexelBox> opaqueOutside_;
     [[no_unique_address]] LiveCounter<Texture2D> live_;  // how many textures exist (leak checks)
 };
 

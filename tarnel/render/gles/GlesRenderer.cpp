@@ -3,12 +3,14 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 
 #include "tarnel/base/Log.h"
 #include "tarnel/render/gles/GlPixels.h"
+#include "tarnel/render/gles/ShadedArea.h"
 
 namespace tarnel {
 namespace {
@@ -18,16 +20,8 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
 // 16-bit indices reach 65536 vertices.
 constexpr size_t kMaxBatchQuads = 16384;
-// Work gathered before it is handed to a GPU that draws as submitted, in shaded pixels: about a
-// fifth of a 720p screen, so a frame goes out in a few parts and the flushes themselves stay cheap.
-constexpr double kEarlySubmitPixels = 200000;
 // Sprites up to this side in pixels may go out as points (where setting up dominates).
 constexpr float kMaxPointSprite = 64;
-// An early hand-over costs the GPU a pause of all its workers; with fewer quads than this left to
-// set up, the overlap it buys is smaller than that.
-constexpr size_t kLeastQuadsAfterSubmit = 100;
-// Setting up a quad's two triangles costs about as much as shading this many pixels.
-constexpr double kPixelsPerQuadSetUp = 600;
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
@@ -202,9 +196,6 @@ bool GlesRenderer::createGlObjects() {
     viewWidth_ = viewport[2];
     viewHeight_ = viewport[3];
     designSize_ = Size(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
-    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const auto* vendorName = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-    gpu_ = gpuTraitsFor(rendererName ? rendererName : "", vendorName ? vendorName : "");
     GLfloat pointSizes[2] = {0, 0};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = std::min(pointSizes[1], kMaxPointSprite);
@@ -250,6 +241,7 @@ void GlesRenderer::forgetGlNames() {
     indexBuffer_ = 0;
     backdrop_.forget();
     clearBatch();
+    forgetWindowBatches();
     targetStack_.clear();
     ready_ = false;
 }
@@ -292,8 +284,8 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     quads_ = 0;
     pixels_ = 0;
     use_ = {};
-    unsubmittedWork_ = 0;
     clearBatch();
+    forgetWindowBatches();  // a frame that never ended shows nothing of itself
     if (!targetStack_.empty()) {
         log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
         targetStack_.clear();
@@ -314,7 +306,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
 }
 
 void GlesRenderer::endFrame() {
-    flush();
+    drawWindowBatches();
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
@@ -359,30 +351,6 @@ bool allWhite(std::span<const Quad> quads) {
         }
         return true;
     });
-}
-
-double twiceTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
-    return std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x));
-}
-
-// Pixels a quad's two triangles cover on a target where one design point has `pixelsPerPoint`
-// pixels. Trimmed pieces are not parallelograms (the second triangle may even be empty).
-double coveredPixels(const Quad& q, float pixelsPerPoint) {
-    return (twiceTriangleArea(q.bl, q.br, q.tl) + twiceTriangleArea(q.tl, q.br, q.tr)) / 2 * pixelsPerPoint;
-}
-
-// The box around every corner, in the points the quads are given in.
-Rect boundsOf(std::span<const Quad> quads) {
-    float x0 = quads.front().bl.x, y0 = quads.front().bl.y, x1 = x0, y1 = y0;
-    for (const Quad& q : quads) {
-        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-            x0 = std::min(x0, v->x);
-            y0 = std::min(y0, v->y);
-            x1 = std::max(x1, v->x);
-            y1 = std::max(y1, v->y);
-        }
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool allOpaque(std::span<const Quad> quads) {
@@ -478,6 +446,65 @@ void GlesRenderer::flush() {
         clearBatch();
         return;
     }
+    if (!defersWindow()) {
+        drawPending();
+        return;
+    }
+    const bool points = batchPoints_ && points_.size() == pending_.size();
+    windowBatches_.push_back({batchTexture_, batchBlend_, batchShader_, mask_, batchOpaque_, batchWhite_, points});
+    windowSpans_.push_back({batchTexture_, batchBlend_, mask_, points, windowQuads_.size(), pending_.size()});
+    windowPointFirst_.push_back(windowPoints_.size());
+    windowQuads_.insert(windowQuads_.end(), pending_.begin(), pending_.end());
+    if (points) windowPoints_.insert(windowPoints_.end(), points_.begin(), points_.end());
+    clearBatch();
+}
+
+void GlesRenderer::drawWindowBatches() {
+    flush();
+    if (windowBatches_.empty()) return;
+    const ColorMask mask = mask_;
+    if (targetStack_.empty() && ready_) {
+        hidden_.find(windowSpans_, windowQuads_, pixelSpace());
+        use_.hiddenQuads += hidden_.leftOut() + hidden_.cut();
+        for (size_t b = 0; b < windowBatches_.size(); ++b) {
+            const WindowBatch& batch = windowBatches_[b];
+            const HiddenQuads::Batch& span = windowSpans_[b];
+            batchTexture_ = batch.texture.get();
+            batchBlend_ = batch.blend;
+            batchShader_ = batch.shader;
+            batchOpaque_ = batch.opaque;
+            batchWhite_ = batch.white;
+            batchPoints_ = batch.points;
+            if (batch.mask != mask_) {
+                mask_ = batch.mask;
+                glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+            }
+            for (size_t i = span.first; i < span.first + span.count; ++i) {
+                const std::span<const Quad> quads = hidden_.keeps(i) ? std::span<const Quad>(&windowQuads_[i], 1)
+                                                                     : hidden_.piecesOf(i);  // pieces: never points
+                if (pending_.size() + quads.size() > kMaxBatchQuads) drawPending();
+                pending_.insert(pending_.end(), quads.begin(), quads.end());
+                if (batch.points && hidden_.keeps(i)) points_.push_back(windowPoints_[windowPointFirst_[b] + (i - span.first)]);
+            }
+            if (!pending_.empty()) drawPending();
+        }
+        if (mask != mask_) {
+            mask_ = mask;
+            glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+        }
+    }
+    forgetWindowBatches();
+}
+
+void GlesRenderer::forgetWindowBatches() {
+    windowBatches_.clear();
+    windowSpans_.clear();
+    windowQuads_.clear();
+    windowPoints_.clear();
+    windowPointFirst_.clear();
+}
+
+void GlesRenderer::drawPending() {
     const bool points = batchPoints_ && options_.pointSprites && batchShader_ == ShaderKind::TextureColor &&
                         points_.size() == pending_.size();
     const bool white = batchWhite_ && options_.whiteBatches;
@@ -511,21 +538,15 @@ void GlesRenderer::flush() {
         drawQuads(pending_);
     }
     double pixels = 0;
-    const float scale = pixelsPerPoint();
-    for (const Quad& quad : pending_) pixels += coveredPixels(quad, scale);
+    const PixelSpace space = pixelSpace();
+    for (const Quad& quad : pending_) pixels += shadedPixels(quad, space);
     pixels_ += pixels;
-    if (!targetStack_.empty()) targetStack_.back().target->noteDrawn(boundsOf(pending_));
-    if (gpu_.drawsAsSubmitted && options_.earlyHandOver) {
-        // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
-        // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.
-        unsubmittedWork_ += pixels + kPixelsPerQuadSetUp * static_cast<double>(pending_.size());
-        const size_t sent = quads_ + pending_.size();
-        const size_t toCome = lastFrameQuads_ > sent ? lastFrameQuads_ - sent : 0;
-        if (unsubmittedWork_ >= kEarlySubmitPixels && toCome >= kLeastQuadsAfterSubmit) {
-            glFlush();
-            ++use_.earlySubmits;
-            unsubmittedWork_ = 0;
-        }
+    if (!targetStack_.empty()) {
+        RenderTarget& target = *targetStack_.back().target;
+        // Where alpha is one it stays one: alpha masked off, composed over, or a blend that adds to it.
+        const bool keepsAlphaOne = !mask_.a || target.hasCoverageAlpha() || batchBlend_.dst == blend::ONE ||
+                                   batchBlend_ == BlendFunc::premultiplied();
+        target.noteDrawn(boundsOf(pending_), keepsAlphaOne);
     }
     ++drawCalls_;
     quads_ += pending_.size();
@@ -539,7 +560,7 @@ void GlesRenderer::drawQuads(std::span<const Quad> quads) {
 
 bool GlesRenderer::drawBackdropCopy() {
     // One plain opaque quad over the whole window, from a picture the CPU would filter pixel by pixel.
-    if (!gpu_.rastersInSoftware || !options_.backdropCopies || !targetStack_.empty() || pending_.size() != 1 ||
+    if (!options_.backdropCopies || !targetStack_.empty() || pending_.size() != 1 ||
         batchShader_ != ShaderKind::TextureColor || !batchOpaque_ || !batchWhite_) {
         return false;
     }
@@ -599,7 +620,7 @@ bool GlesRenderer::coverageAlpha() const {
 }
 
 void GlesRenderer::setColorMask(ColorMask mask) {
-    flush();
+    flush();  // kept window batches keep their own mask
     mask_ = mask;
     if (ready_) glColorMask(mask.r, mask.g, mask.b, mask.a);
 }
@@ -665,7 +686,7 @@ bool GlesRenderer::ensureTarget(RenderTarget& target) {
 }
 
 void GlesRenderer::pushTarget(RenderTarget* target) {
-    flush();
+    drawWindowBatches();  // what the window drew so far may show the target as it was
     if (!inFrame_ && targetStack_.empty()) resetState();  // drawn between frames: the state may have moved
     TargetEntry entry{target, false};
     if (target && ready_) entry.usable = ensureTarget(*target);
@@ -709,7 +730,7 @@ void GlesRenderer::setProjection(float width, float height) {
 }
 
 void GlesRenderer::clear(Color4F color) {
-    flush();
+    drawWindowBatches();
     if (drawingDropped()) return;
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -719,14 +740,14 @@ void GlesRenderer::clear(Color4F color) {
 // --- Reading back -------------------------------------------------------------------------------
 
 Image GlesRenderer::readTargetPixels(RenderTarget& target) {
-    flush();
+    drawWindowBatches();
     // No picture rather than a blank one, which would pass for the real one (and be saved over a good file).
     if (!ready_ || !ensureTarget(target)) return {};
     return readFramebufferTopDown(target.gpuFramebuffer, target.getPixelsWide(), target.getPixelsHigh());
 }
 
 Image GlesRenderer::readFramePixels() {
-    flush();
+    drawWindowBatches();
     if (!ready_) return {};
     return readFramebufferTopDown(static_cast<uint32_t>(windowFramebuffer_), viewWidth_, viewHeight_);
 }
@@ -734,7 +755,7 @@ Image GlesRenderer::readFramePixels() {
 // --- Context loss -------------------------------------------------------------------------------
 
 void GlesRenderer::snapshotTargets() {
-    flush();
+    drawWindowBatches();
     if (!ready_) return;
     for (auto& target : targets_) {
         if (!target->drawnSinceSnapshot || target->gpuGeneration != generation_) continue;
