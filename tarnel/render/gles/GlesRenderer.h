@@ -75,10 +75,13 @@ public:
 
     // Takes effect with the next batch. With none, every quad is drawn as submitted, blending and
     // shading as asked, in one submission at the end of the frame.
-    void setOptions(const Options& options) { options_ = options; }
+    void setOptions(const Options& options) {
+        drawWindowBatches();  // what is kept was gathered under the old ones
+        options_ = options;
+    }
     const Options& options() const { return options_; }
     // Every shortcut on, or every one off.
-    void setShortcuts(bool on) { options_ = on ? Options{} : Options::none(); }
+    void setShortcuts(bool on) { setOptions(on ? Options{} : Options::none()); }
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
     // Their area in pixels inside the viewport (the window's or a target's), overlaps counted each
