@@ -431,6 +431,12 @@ TEST_F(ShortcutsDifferentialTest, RenderTexturesShowTheSameWhereverTheyAreTrimme
              stamp({200, 195}, 10);
              stamp({186, 210}, 70);
          }, true},
+        {"solid marks, colour up to their edges", [&] {
+             const Quad upright = quadOver(Rect(150.3f, 160.6f, 30, 20), {200, 60, 20, 255});
+             const Quad turned = turnedSquare({185, 205}, 24, 27, {20, 90, 200, 200});
+             renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&upright, 1});
+             renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&turned, 1});
+         }, true},
         {"marked, then cleared", [&] {
              stamp({128, 128}, 0);
              renderer->clear({0, 0, 0, 0});
@@ -462,6 +468,8 @@ TEST_F(ShortcutsDifferentialTest, RenderTexturesShowTheSameWhereverTheyAreTrimme
         {"turned 90, half a pixel off", 90, {1, 1}, {0.5f, 0.5f}},
         {"turned 200 and shrunk", 200, {0.6f, 0.6f}, {0.2f, 0.1f}},
     };
+    const size_t shownIndex = pictures.size();
+    pictures.push_back({"the render texture", nullptr});  // named in failures
     for (const Filling& filling : fillings) {
         RefPtr<RenderTarget> canvas(RenderTarget::create(kSide, kSide));
         ASSERT_TRUE(canvas);
@@ -491,7 +499,13 @@ TEST_F(ShortcutsDifferentialTest, RenderTexturesShowTheSameWhereverTheyAreTrimme
             };
             const auto [plain, plainFill] = frame(GlesRenderer::Options::none());
             const auto [quick, quickFill] = frame({});
-            EXPECT_TRUE(same(quick, plain, {}));
+            // Trimmed pieces may carry a rounding step along the target's outline, as pictures do.
+            Placed placed{shownIndex, {shown}, boundsOf({shown})};
+            placed.box = Rect(placed.box.origin.x * 1.6f, placed.box.origin.y * 1.6f, placed.box.size.width * 1.6f,
+                              placed.box.size.height * 1.6f);
+            EXPECT_TRUE(same(quick, plain, {placed}));
+            // The frame is the window's, drawn after the target was (not the last frame's framebuffer).
+            EXPECT_TRUE(near(pixelFromBottom(plain, 2, 2), {40, 90, 160, 255}));
             if (filling.shadesLess) {
                 EXPECT_LT(quickFill, plainFill - 0.3 * kSide * kSide * pose.scale.x * pose.scale.y);
             } else {
@@ -595,6 +609,7 @@ TEST_F(ShortcutsDifferentialTest, FramesLookTheSameWhereLaterOpaquePicturesHideW
         const auto [plain, plainFill, plainHidden] = frame(GlesRenderer::Options::none());
         const auto [quick, quickFill, quickHidden] = frame({});
         EXPECT_TRUE(same(quick, plain, {}));
+        EXPECT_TRUE(std::any_of(plain.rgba.begin(), plain.rgba.end(), [](uint8_t c) { return c != 0; }));
         EXPECT_EQ(plainHidden, 0);
         if (scene.hidesSome) {
             EXPECT_GT(quickHidden, 0);

@@ -687,7 +687,14 @@ bool GlesRenderer::ensureTarget(RenderTarget& target) {
 
 void GlesRenderer::pushTarget(RenderTarget* target) {
     drawWindowBatches();  // what the window drew so far may show the target as it was
-    if (!inFrame_ && targetStack_.empty()) resetState();  // drawn between frames: the state may have moved
+    if (!inFrame_ && targetStack_.empty() && ready_) {
+        // Drawn between frames: the state may have moved, and the window's framebuffer with it
+        // (popping back must not bind the one of the last frame).
+        resetState();
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        windowFramebuffer_ = framebuffer;
+    }
     TargetEntry entry{target, false};
     if (target && ready_) entry.usable = ensureTarget(*target);
     if (!target) log("gles: pushTarget without a target");
