@@ -4,22 +4,33 @@
 // is inside the time. The summary after the table comes from a second, interleaved run (short
 // rounds of each in turn), so both see the same machine: medians, ratios and our draw calls, and
 // the lowest and highest ratio of single rounds, which shows how much the machine moved it.
+//
+//   belvaro-bench-render [--load] [--shortcuts=LIST] [benchmark flags]
+//   --load            the interleaved run once more beside one busy thread per core we may run on
+//   --shortcuts=LIST  our renderer's shortcuts, as belvaro-headless takes them (default all)
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "BenchScene.h"
 #include "tarnel/base/Ref.h"
 #include "tarnel/base/RefPtr.h"
+#include "tarnel/render/GlesRendererOptions.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/EglContext.h"
 #include "tarnel/render/gles/GlesRenderer.h"
@@ -43,8 +54,17 @@ struct Result {
     double pixels = 0;
 };
 Result g_ours, g_sdl, g_fill;
-// SDL2's median over ours, round by round: how far the machine moves the ratio within one run.
-std::vector<double> g_roundRatios;
+tarnel::GlesRendererOptions g_shortcuts;
+
+// One interleaved run: medians of each and SDL2's median over ours, round by round (how far the
+// machine moves the ratio within one run).
+struct Interleaved {
+    std::string label;
+    bool loaded = false;
+    double oursMs = 0, sdlMs = 0, fillMs = 0;
+    std::vector<double> roundRatios;
+};
+std::vector<Interleaved> g_runs;
 
 double medianMs(std::vector<double> samples) {
     if (samples.empty()) return 0;
@@ -86,7 +106,7 @@ struct Ours {
         static Ours* ours = [] {
             auto* o = new Ours();
             o->context = tarnel::EglContext::create(kWidth, kHeight);
-            if (o->context) o->renderer = tarnel::GlesRenderer::create();
+            if (o->context) o->renderer = tarnel::GlesRenderer::create(g_shortcuts);
             for (tarnel::Image& picture : makePictures())
                 o->textures.emplace_back(tarnel::Texture2D::createWithImage(std::move(picture)));
             return o;
@@ -148,7 +168,7 @@ void drawFillFrame(Ours& ours) {
     ours.renderer->submitQuads(ours.textures[kBubble].get(), tarnel::BlendFunc::premultiplied(),
                                tarnel::ShaderKind::TextureColor, fillQuads());
     ours.finishFrame();
-    ours.renderer->setShortcuts(true);
+    ours.renderer->setOptions(g_shortcuts);
 }
 
 void BM_FillLimit(benchmark::State& state) {
@@ -241,10 +261,13 @@ void BM_Sdl2RendererFrame(benchmark::State& state) {
 }
 
 // Rounds of each in turn (fill limit, ours, SDL2's); replaces the medians of the separate runs.
-void measureInterleaved() {
+void measureInterleaved(std::string label, bool loaded) {
     Ours* ours = Ours::get();
     Sdl* sdl = Sdl::get();
     if (!ours || !sdl) return;
+    Interleaved run;
+    run.label = std::move(label);
+    run.loaded = loaded;
     std::vector<double> oursSamples, sdlSamples, fillSamples;
     auto round = [](auto&& frame, std::vector<double>& samples) {
         for (int i = 0; i < kSwitchFrames; ++i) frame();
@@ -259,17 +282,44 @@ void measureInterleaved() {
         auto lastRound = [](const std::vector<double>& samples) {
             return medianMs({samples.end() - kFramesPerRound, samples.end()});
         };
-        g_roundRatios.push_back(lastRound(sdlSamples) / lastRound(oursSamples));
+        run.roundRatios.push_back(lastRound(sdlSamples) / lastRound(oursSamples));
     }
     ours->context->makeCurrent();
-    g_ours.medianMs = medianMs(oursSamples);
     g_ours.drawCalls = ours->renderer->drawCallsLastFrame();
     g_ours.quads = ours->renderer->quadsLastFrame();
     g_ours.pixels = ours->renderer->pixelsLastFrame();
     g_ours.backdropCopies = ours->renderer->backdropCopiesLastFrame();
-    g_sdl.medianMs = medianMs(sdlSamples);
-    g_fill.medianMs = medianMs(fillSamples);
+    run.oursMs = medianMs(oursSamples);
+    run.sdlMs = medianMs(sdlSamples);
+    run.fillMs = medianMs(fillSamples);
+    g_runs.push_back(std::move(run));
 }
+
+// One thread spinning on each core this process may run on, while it lives.
+class BusyCores {
+public:
+    BusyCores() {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        const int count = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus)
+                                                                        : int(std::thread::hardware_concurrency());
+        for (int i = 0; i < std::max(count, 1); ++i) {
+            threads_.emplace_back([this] {
+                uint64_t spin = 0;
+                while (!stop_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++spin);
+            });
+        }
+    }
+    ~BusyCores() {
+        stop_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+    size_t size() const { return threads_.size(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
 
 BENCHMARK(BM_GlesRendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sdl2RendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -279,21 +329,21 @@ void printSummary() {
     const double screens = coveredArea(scene()) / (double(kWidth) * kHeight);
     std::printf("\nframe %dx%d, %zu sprites covering %.2f screens; %d interleaved rounds of %d frames each\n", kWidth,
                 kHeight, scene().size(), screens, kRounds, kFramesPerRound);
-    if (g_ours.medianMs > 0)
-        std::printf("ours (GlesRenderer):       median %.3f ms, %d draw calls (goal <= 8), %zu quads after trimming "
-                    "covering %.2f screens%s\n",
-                    g_ours.medianMs, g_ours.drawCalls, g_ours.quads, g_ours.pixels / (double(kWidth) * kHeight),
-                    g_ours.backdropCopies > 0 ? ", the background from its copy" : "");
-    if (g_sdl.medianMs > 0) std::printf("SDL2 opengles2 renderer:   median %.3f ms\n", g_sdl.medianMs);
-    if (g_ours.medianMs > 0 && g_sdl.medianMs > 0) {
-        std::printf("SDL2 / ours:               %.2fx (goal >= 1.5x)", g_sdl.medianMs / g_ours.medianMs);
-        const auto [low, high] = std::minmax_element(g_roundRatios.begin(), g_roundRatios.end());
-        if (low != g_roundRatios.end()) std::printf(", rounds from %.2fx to %.2fx", *low, *high);
+    std::printf("ours (GlesRenderer, shortcuts %s): %d draw calls (goal <= 8), %zu quads after trimming covering "
+                "%.2f screens%s\n",
+                tarnel::describeGlesShortcuts(g_shortcuts).c_str(), g_ours.drawCalls, g_ours.quads,
+                g_ours.pixels / (double(kWidth) * kHeight),
+                g_ours.backdropCopies > 0 ? ", the background from its copy" : "");
+    for (const Interleaved& run : g_runs) {
+        std::printf("%s: ours median %.3f ms, SDL2 opengles2 median %.3f ms, fill limit (1 draw) median %.3f ms\n",
+                    run.label.c_str(), run.oursMs, run.sdlMs, run.fillMs);
+        if (run.oursMs <= 0 || run.sdlMs <= 0) continue;
+        std::printf("%s: SDL2 / ours %.2fx (goal >= %.1fx)", run.label.c_str(), run.sdlMs / run.oursMs,
+                    run.loaded ? 1.2 : 1.5);
+        const auto [low, high] = std::minmax_element(run.roundRatios.begin(), run.roundRatios.end());
+        if (low != run.roundRatios.end()) std::printf(", rounds from %.2fx to %.2fx", *low, *high);
+        if (run.fillMs > 0) std::printf("; ours / fill limit %.2fx", run.oursMs / run.fillMs);
         std::printf("\n");
-    }
-    if (g_fill.medianMs > 0) {
-        std::printf("fill limit (1 draw):       median %.3f ms\n", g_fill.medianMs);
-        if (g_ours.medianMs > 0) std::printf("ours / fill limit:         %.2fx\n", g_ours.medianMs / g_fill.medianMs);
     }
 }
 
@@ -302,11 +352,35 @@ void printSummary() {
 int main(int argc, char** argv) {
     // Mesa's software rasteriser for both, before either opens EGL.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    bool load = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--load") {
+            load = true;
+        } else if (arg.starts_with("--shortcuts=")) {
+            const auto parsed = tarnel::parseGlesShortcuts(arg.substr(12));
+            if (!parsed) {
+                std::fprintf(stderr, "unknown shortcut in %s (names: all, none, %s)\n", argv[i],
+                             tarnel::describeGlesShortcuts({}).c_str());
+                return 1;
+            }
+            g_shortcuts = *parsed;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    measureInterleaved();
+    // "Without load": nothing of ours runs beside it, whatever else the machine does.
+    measureInterleaved("without load", false);
+    if (load) {
+        BusyCores busy;
+        measureInterleaved("under load (" + std::to_string(busy.size()) + " busy threads)", true);
+    }
     printSummary();
     tarnel::AutoreleasePool::instance().clear();
     return 0;

@@ -86,7 +86,7 @@ void drawRound(bs::OffscreenGame& game, const tarnel::GlesRendererOptions& optio
     const tarnel::GlesRenderer& renderer = game.renderer();
     way.drawCalls = renderer.drawCallsLastFrame();
     way.quads = renderer.quadsLastFrame();
-    way.screens = renderer.shownPixelsLastFrame() / (static_cast<double>(game.width()) * game.height());
+    way.screens = renderer.pixelsLastFrame() / (static_cast<double>(game.width()) * game.height());
 }
 
 std::string describe(const char* label, const Way& way) {

@@ -9,7 +9,7 @@ namespace {
 // In the order of kGlesShortcutNames.
 std::array<std::reference_wrapper<bool>, 6> switchesOf(GlesRendererOptions& options) {
     return {options.trimQuads,    options.pointSprites,   options.opaqueBatches,
-            options.whiteBatches, options.backdropCopies, options.earlyHandOver};
+            options.whiteBatches, options.backdropCopies, options.hideCovered};
 }
 
 }  // namespace

@@ -19,15 +19,15 @@ struct GlesRendererOptions {
     bool pointSprites = true;    // small upright squares drawn as points (PointSprites)
     bool opaqueBatches = true;   // a batch that hides what is under it drawn with blending off
     bool whiteBatches = true;    // a batch in plain white drawn without multiplying by its colour
-    bool backdropCopies = true;  // software rasterisers: a repeated window-size backdrop from a copy
-    bool earlyHandOver = true;   // GPUs that draw as submitted: work handed over as the frame fills
+    bool backdropCopies = true;  // a backdrop over the whole window, once it repeats, from a copy at window size
+    bool hideCovered = true;     // the window's quads under later opaque pictures (or out of view) left out or cut (HiddenQuads)
 
     static constexpr GlesRendererOptions none() { return {false, false, false, false, false, false}; }
     bool operator==(const GlesRendererOptions&) const = default;
 };
 
 // The names the switches go by on command lines, in field order.
-inline constexpr std::string_view kGlesShortcutNames[] = {"trim", "points", "opaque", "white", "backdrop", "handover"};
+inline constexpr std::string_view kGlesShortcutNames[] = {"trim", "points", "opaque", "white", "backdrop", "hidden"};
 
 // "all", "none", or names joined by commas: the shortcuts switched on, the others off.
 // Nothing for an unknown name.

@@ -17,6 +17,7 @@
 #include "tarnel/base/Ref.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/render/Image.h"
+#include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
 
 namespace tarnel {
@@ -45,6 +46,24 @@ public:
     // Stores a snapshot read from the GPU; the GPU copy already holds it, so nothing is re-uploaded.
     void storeSnapshot(Image bottomUpRows);
 
+    // Where anything was drawn since the last clear to transparent, kept by the renderer as it
+    // draws (on the texture's drawnBox, where drawing the texture reads it): sprites showing the
+    // target then shade only that part. Rows as the texture's: row 0 at the bottom.
+    const std::optional<TexelBox>& drawnBox() const { return texture_->drawnBox(); }
+    // The same for alpha (the texture's opaqueOutside): where it is known to be one, so the target's
+    // texture hides what lies under it there.
+    const std::optional<TexelBox>& opaqueOutside() const { return texture_->opaqueOutside(); }
+    // A clear of the channels in `mask` to `colour`.
+    void noteCleared(Color4F colour, ColorMask mask);
+    // Drawing that touches pixels within `pixels` (target points); `keepsAlphaOne`: where alpha is
+    // one, it stays one (its blend cannot lower it, or alpha is masked off).
+    void noteDrawn(Rect pixels, bool keepsAlphaOne);
+    // The GPU picture was made again from the last snapshot (a new framebuffer).
+    void noteRestoredFromSnapshot() {
+        texture_->setDrawnBox(snapshotBox_);
+        texture_->setOpaqueOutside(snapshotOpaque_);
+    }
+
     // Backend bookkeeping: the framebuffer name and the context generation it belongs to.
     uint32_t gpuFramebuffer = 0;
     uint64_t gpuGeneration = 0;
@@ -57,6 +76,8 @@ private:
     int pixelsHigh_ = 0;
     bool coverageAlpha_ = false;
     RefPtr<Texture2D> texture_;
+    std::optional<TexelBox> snapshotBox_ = TexelBox{};  // the drawn box of the snapshot's picture
+    std::optional<TexelBox> snapshotOpaque_;            // and where it is opaque
 };
 
 }  // namespace tarnel

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct CoverageGrid {
     std::vector<uint8_t> used;
     bool known() const { return cell > 0; }
     bool usedAt(int column, int row) const { return used[static_cast<size_t>(row) * columns + column] != 0; }
+};
+
+// A box of texels, [x0, x1) x [y0, y1), rows counted as the picture's.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool operator==(const TexelBox&) const = default;
 };
 
 class Texture2D : public Ref {
@@ -55,6 +63,14 @@ public:
     bool isOpaque() const { return opaque_; }  // every texel has alpha 255
     const CoverageGrid& coverage() const { return coverage_; }
     void markDrawnOnGpu();
+    // For pictures drawn on the GPU (render targets), what whoever draws into them knows: every
+    // texel outside the box is zero in every channel. None: any texel may show.
+    const std::optional<TexelBox>& drawnBox() const { return drawnBox_; }
+    void setDrawnBox(std::optional<TexelBox> box) { drawnBox_ = box; }
+    // The same for alpha: every texel outside the box has alpha 255 (an empty box: every texel).
+    // None: no texel is known to.
+    const std::optional<TexelBox>& opaqueOutside() const { return opaqueOutside_; }
+    void setOpaqueOutside(std::optional<TexelBox> box) { opaqueOutside_ = box; }
 
     // Backend bookkeeping: an opaque GPU name and the context generation it belongs to.
     uint32_t gpuName = 0;
@@ -77,6 +93,8 @@ private:
     bool opaque_ = false;
     bool drawnOnGpu_ = false;
     CoverageGrid coverage_;
+    std::optional<TexelBox> drawnBox_;
+    std::optional<TexelBox> opaqueOutside_;
     [[no_unique_address]] LiveCounter<Texture2D> live_;  // how many textures exist (leak checks)
 };
 

@@ -134,9 +134,9 @@ TEST_F(GlesRendererTest, DesignRectFillsTheWholeViewport) {
     }
 }
 
-// What lies outside the window or target is clipped before shading: the shown count leaves it
-// out, the submitted count keeps it. The window here is 64 x 64 pixels over a 32 x 32 design.
-TEST_F(GlesRendererTest, ShownPixelsCountOnlyWhatLiesInView) {
+// What lies outside the window or target is clipped before shading, so the fill count leaves it
+// out. The window here is 64 x 64 pixels over a 32 x 32 design.
+TEST_F(GlesRendererTest, PixelsCountOnlyWhatLiesInView) {
     struct Case {
         const char* name;
         Quad quad;
@@ -163,8 +163,7 @@ TEST_F(GlesRendererTest, ShownPixelsCountOnlyWhatLiesInView) {
         renderer->submitQuads(white.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor, {&c.quad, 1});
         if (c.inTarget) renderer->popTarget();
         renderer->endFrame();
-        EXPECT_NEAR(renderer->shownPixelsLastFrame(), c.shown, 0.01);
-        EXPECT_GE(renderer->pixelsLastFrame(), renderer->shownPixelsLastFrame() - 0.01);
+        EXPECT_NEAR(renderer->pixelsLastFrame(), c.shown, 0.01);
     }
 }
 

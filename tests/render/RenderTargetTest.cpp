@@ -155,6 +155,30 @@ TEST_F(RenderTargetTest, PictureSurvivesALostContext) {
     EXPECT_TRUE(near(pixelFromBottom(frame, 44, 44), {255, 0, 0, 255}));
 }
 
+TEST_F(RenderTargetTest, AfterALostContextItIsShownWhereItsSnapshotWasDrawnNotWhereItWasLast) {
+    // A mark in the top-right quarter goes into the snapshot; the clear after it is lost with the context.
+    renderer->pushTarget(target.get());
+    renderer->clear({0, 0, 0, 0});
+    const Quad mark = quadOver(Rect(20, 20, 8, 8), kGreen);
+    renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&mark, 1});
+    renderer->popTarget();
+    renderer->snapshotTargets();
+    renderer->pushTarget(target.get());
+    renderer->clear({0, 0, 0, 0});
+    renderer->popTarget();
+    renderer->contextLost();
+    context.reset();
+    context = EglContext::create(kWidth, kHeight);
+    ASSERT_TRUE(context);
+    renderer->contextRecreated();
+
+    beginFrame({0, 0, 0, 1});
+    const Quad shown = quadOver(Rect(0, 0, kSide, kSide), {255, 255, 255, 255}, true);
+    renderer->submitQuads(target->getTexture(), BlendFunc::premultiplied(), ShaderKind::TextureColor, {&shown, 1});
+    renderer->endFrame();
+    EXPECT_TRUE(near(pixelFromBottom(renderer->readFramePixels(), 24, 24), kGreen));
+}
+
 TEST(RenderTargetWithoutPixels, ReadsBackTransparentAtItsSize) {
     NullRenderer null;
     RefPtr<RenderTarget> target(RenderTarget::create(7, 5));

@@ -16,8 +16,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GlesTestSupport.h"
@@ -340,9 +342,6 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
     for (const Pose& pose : kPoses) {
         SCOPED_TRACE(pose.name);
         const auto frames = pack(pictures, pose);
-        // The quick frames go out in a run, so each follows a quick one, as early hand-over
-        // needs (it goes by the frame before); only the first needs a frame drawn to warm up.
-        if (renderer->gpuTraits().drawsAsSubmitted) draw(frames[0], pose, {});
         std::vector<Image> quick;
         for (size_t i = 0; i < frames.size(); ++i) {
             quick.push_back(draw(frames[i], pose, {}));
@@ -351,7 +350,6 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
             used.pointSprites += frameUse.pointSprites;
             used.opaqueBatches += frameUse.opaqueBatches;
             used.whiteBatches += frameUse.whiteBatches;
-            used.earlySubmits += frameUse.earlySubmits;
         }
         for (size_t i = 0; i < frames.size(); ++i) {
             const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
@@ -363,9 +361,6 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
     EXPECT_GT(used.pointSprites, 0);
     EXPECT_GT(used.opaqueBatches, 0);
     EXPECT_GT(used.whiteBatches, 0);
-    if (renderer->gpuTraits().drawsAsSubmitted) {
-        EXPECT_GT(used.earlySubmits, 0);
-    }
 }
 
 TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWithAndWithoutShortcuts) {
@@ -407,8 +402,228 @@ TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWit
         }
     }
     EXPECT_GT(backdrops, 0) << "the manifest has opaque backgrounds";
-    if (renderer->gpuTraits().rastersInSoftware) {
-        EXPECT_GT(copies, 0);
+    EXPECT_GT(copies, 0);
+}
+
+// Render textures are drawn only where something was drawn into them since their last clear.
+// Each target below is filled between frames (as the game's brushes do) and then shown in the
+// window under a pose; the frames must not depend on the shortcuts, and the trimmed ones shade less.
+TEST_F(ShortcutsDifferentialTest, RenderTexturesShowTheSameWhereverTheyAreTrimmedToWhatWasDrawn) {
+    ASSERT_TRUE(context->resize(640, 480));
+    const Size pixels = context->drawablePixels();
+    const Size design(pixels.width / 1.6f, pixels.height / 1.6f);
+    auto found = std::find_if(pictures.begin(), pictures.end(), [](const Picture& p) { return p.name == "Brush.png"; });
+    ASSERT_NE(found, pictures.end()) << "the brush picture is in the manifest";
+    Texture2D* brush = found->texture.get();
+    constexpr int kSide = 256;
+    const Color4B white{255, 255, 255, 255};
+    auto stamp = [&](Vec2 at, float degrees) {
+        const Quad q = turnedSquare(at, 40, degrees, white);
+        renderer->submitQuads(brush, BlendFunc::premultiplied(), ShaderKind::TextureColor, {&q, 1});
+    };
+    struct Filling {
+        const char* name;
+        std::function<void()> draw;  // into the pushed target
+        bool shadesLess;             // showing it shades less than its whole quad
+    };
+    const Filling fillings[] = {
+        {"marks in a corner", [&] {
+             stamp({200, 195}, 10);
+             stamp({186, 210}, 70);
+         }, true},
+        {"solid marks, colour up to their edges", [&] {
+             const Quad upright = quadOver(Rect(150.3f, 160.6f, 30, 20), {200, 60, 20, 255});
+             const Quad turned = turnedSquare({185, 205}, 24, 27, {20, 90, 200, 200});
+             renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&upright, 1});
+             renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&turned, 1});
+         }, true},
+        {"marked, then cleared", [&] {
+             stamp({128, 128}, 0);
+             renderer->clear({0, 0, 0, 0});
+         }, true},
+        {"marks from several places", [&] {
+             stamp({20, 30}, 5);
+             stamp({236, 40}, 50);
+             stamp({120, 236}, 95);
+         }, false},
+        {"an eraser's alpha over marks", [&] {
+             stamp({60, 190}, 20);
+             renderer->setColorMask(ColorMask::alphaOnly());
+             const Quad hole = turnedSquare({70, 200}, 20, 0, white);
+             renderer->submitQuads(brush, {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}, ShaderKind::TextureColor,
+                                   {&hole, 1});
+             renderer->setColorMask(ColorMask::all());
+         }, true},
+        {"cleared to a colour", [&] { renderer->clear({0.2f, 0, 0.4f, 0.5f}); }, false},
+    };
+    struct Shown {
+        const char* name;
+        float degrees;
+        Vec2 scale;
+        Vec2 offset;
+    };
+    const Shown poses[] = {
+        {"upright", 0, {1, 1}, {0, 0}},
+        {"turned 30 and stretched", 30, {1.3f, 0.7f}, {0.3f, 0.6f}},
+        {"turned 90, half a pixel off", 90, {1, 1}, {0.5f, 0.5f}},
+        {"turned 200 and shrunk", 200, {0.6f, 0.6f}, {0.2f, 0.1f}},
+    };
+    const size_t shownIndex = pictures.size();
+    pictures.push_back({"the render texture", nullptr});  // named in failures
+    for (const Filling& filling : fillings) {
+        RefPtr<RenderTarget> canvas(RenderTarget::create(kSide, kSide));
+        ASSERT_TRUE(canvas);
+        for (const Shown& pose : poses) {
+            SCOPED_TRACE(::testing::Message() << filling.name << ", " << pose.name);
+            // The target's quad as a sprite showing it gives it: its texture rows are bottom-up.
+            Quad shown = quadOver(Rect(-kSide / 2.0f, -kSide / 2.0f, kSide, kSide), white, true);
+            const float radians = pose.degrees * 3.14159265f / 180;
+            for (Vertex* v : {&shown.bl, &shown.br, &shown.tl, &shown.tr}) {
+                const float x = v->x * pose.scale.x, y = v->y * pose.scale.y;
+                v->x = x * std::cos(radians) - y * std::sin(radians) + design.width / 2 + pose.offset.x;
+                v->y = x * std::sin(radians) + y * std::cos(radians) + design.height / 2 + pose.offset.y;
+            }
+            const Quad under = quadOver(Rect(0, 0, design.width, design.height), {40, 90, 160, 255});
+            auto frame = [&](const GlesRenderer::Options& options) {
+                renderer->setOptions(options);
+                renderer->pushTarget(canvas.get());
+                renderer->clear({0, 0, 0, 0});
+                filling.draw();
+                renderer->popTarget();
+                renderer->beginFrame(pixels, design, kClear);
+                renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&under, 1});
+                renderer->submitQuads(canvas->getTexture(), BlendFunc::straightAlpha(), ShaderKind::TextureColor,
+                                      {&shown, 1});
+                renderer->endFrame();
+                return std::pair{renderer->readFramePixels(), renderer->pixelsLastFrame()};
+            };
+            const auto [plain, plainFill] = frame(GlesRenderer::Options::none());
+            const auto [quick, quickFill] = frame({});
+            // Trimmed pieces may carry a rounding step along the target's outline, as pictures do.
+            Placed placed{shownIndex, {shown}, boundsOf({shown})};
+            placed.box = Rect(placed.box.origin.x * 1.6f, placed.box.origin.y * 1.6f, placed.box.size.width * 1.6f,
+                              placed.box.size.height * 1.6f);
+            EXPECT_TRUE(same(quick, plain, {placed}));
+            // The frame is the window's, drawn after the target was (not the last frame's framebuffer).
+            EXPECT_TRUE(near(pixelFromBottom(plain, 2, 2), {40, 90, 160, 255}));
+            if (filling.shadesLess) {
+                EXPECT_LT(quickFill, plainFill - 0.3 * kSide * kSide * pose.scale.x * pose.scale.y);
+            } else {
+                EXPECT_GT(quickFill, plainFill - 0.3 * kSide * kSide * pose.scale.x * pose.scale.y);
+            }
+        }
+    }
+}
+
+// Quads under later opaque pictures are left out or cut down: an opaque picture over sprites, a
+// render texture opaque but where an eraser passed (as the spa's reveal texture is) over the
+// backdrop and sprites, the same turned (which hides nothing), and sprites out of view.
+TEST_F(ShortcutsDifferentialTest, FramesLookTheSameWhereLaterOpaquePicturesHideWhatIsUnderThem) {
+    ASSERT_TRUE(context->resize(640, 480));
+    const Size pixels = context->drawablePixels();
+    const Size design(pixels.width / 1.6f, pixels.height / 1.6f);
+    auto named = [&](const std::string& name) {
+        auto found = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.name == name; });
+        return found == pictures.end() ? nullptr : found->texture.get();
+    };
+    Texture2D* brush = named("Brush.png");
+    ASSERT_TRUE(brush) << "the brush picture is in the manifest";
+    auto opaque = std::find_if(pictures.begin(), pictures.end(), [](const Picture& p) { return p.texture->isOpaque(); });
+    ASSERT_NE(opaque, pictures.end()) << "the manifest has opaque backgrounds";
+    Texture2D* backdrop = opaque->texture.get();
+    const Color4B white{255, 255, 255, 255};
+    auto submit = [&](Texture2D* texture, const Quad& q, BlendFunc blend = BlendFunc::premultiplied()) {
+        renderer->submitQuads(texture, blend, ShaderKind::TextureColor, {&q, 1});
+    };
+    auto sprites = [&](int count, int seed) {
+        for (int i = 0; i < count; ++i) {
+            const Vec2 at(float((i * 67 + seed * 31) % 420) - 10, float((i * 43 + seed * 17) % 320) - 10);
+            submit(brush, turnedSquare(at, float(16 + (i * 13) % 40), float(i * 37 % 360), {255, uint8_t(90 + i * 7), 200, 230}));
+        }
+    };
+    // Opaque colour but where the eraser passed, marks drawn over it with the normal blend.
+    RefPtr<RenderTarget> canvas(RenderTarget::create(256, 192));
+    ASSERT_TRUE(canvas);
+    auto paintCanvas = [&] {
+        renderer->pushTarget(canvas.get());
+        renderer->clear({0.3f, 0.5f, 0.2f, 1});
+        submit(brush, turnedSquare({200, 150}, 50, 30, white));
+        renderer->setColorMask(ColorMask::alphaOnly());
+        submit(brush, turnedSquare({90, 80}, 40, 10, white), {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA});
+        submit(brush, turnedSquare({110, 90}, 40, 50, white), {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA});
+        renderer->setColorMask(ColorMask::all());
+        renderer->popTarget();
+    };
+    auto canvasQuad = [&](float degrees) {
+        Quad q = quadOver(Rect(-128, -96, 256, 192), white, true);
+        const float radians = degrees * 3.14159265f / 180;
+        for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            const float x = v->x * 1.6f, y = v->y * 1.6f;  // over the whole window
+            v->x = x * std::cos(radians) - y * std::sin(radians) + design.width / 2;
+            v->y = x * std::sin(radians) + y * std::cos(radians) + design.height / 2;
+        }
+        return q;
+    };
+    const Quad whole = quadOver(Rect(0, 0, design.width, design.height), white);
+    struct Scene {
+        const char* name;
+        std::function<void()> draw;
+        bool hidesSome;
+        bool shadesLess;  // out of view costs no fill either way
+    };
+    const Scene scenes[] = {
+        {"an opaque picture over sprites", [&] {
+             submit(backdrop, whole);
+             sprites(30, 1);
+             submit(backdrop, quadOver(Rect(40.3f, 30.6f, 200, 150), white));
+             sprites(5, 2);
+         }, true, true},
+        {"a render texture opaque but where an eraser passed", [&] {
+             submit(backdrop, whole);
+             sprites(30, 3);
+             submit(canvas->getTexture(), canvasQuad(0), BlendFunc::straightAlpha());
+             sprites(5, 4);
+         }, true, true},
+        {"the same render texture turned", [&] {
+             submit(backdrop, whole);
+             sprites(30, 3);
+             submit(canvas->getTexture(), canvasQuad(12), BlendFunc::straightAlpha());
+         }, false, false},
+        {"sprites out of view", [&] {
+             submit(backdrop, whole);
+             for (int i = 0; i < 6; ++i) submit(brush, turnedSquare({-40.0f - i * 30, 500.0f + i * 10}, 30, 20, white));
+             sprites(10, 5);
+         }, true, false},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        auto frame = [&](const GlesRenderer::Options& options) {
+            renderer->setOptions(options);
+            paintCanvas();
+            renderer->beginFrame(pixels, design, kClear);
+            scene.draw();
+            renderer->endFrame();
+            return std::tuple{renderer->readFramePixels(), renderer->pixelsLastFrame(),
+                              renderer->shortcutsUsedLastFrame().hiddenQuads};
+        };
+        const auto [plain, plainFill, plainHidden] = frame(GlesRenderer::Options::none());
+        const auto [quick, quickFill, quickHidden] = frame({});
+        EXPECT_TRUE(same(quick, plain, {}));
+        EXPECT_TRUE(std::any_of(plain.rgba.begin(), plain.rgba.end(), [](uint8_t c) { return c != 0; }));
+        EXPECT_EQ(plainHidden, 0);
+        if (scene.hidesSome) {
+            EXPECT_GT(quickHidden, 0);
+        } else {
+            EXPECT_EQ(quickHidden, 0);
+        }
+        // Only what is hidden goes: nothing else draws less (trimming works the same on both sides here).
+        GlesRenderer::Options hideOnly = GlesRenderer::Options::none();
+        hideOnly.hideCovered = true;
+        const auto [hiddenFrame, hiddenFill, hiddenCount] = frame(hideOnly);
+        EXPECT_TRUE(same(hiddenFrame, plain, {}));
+        if (scene.shadesLess) {
+            EXPECT_LT(hiddenFill, plainFill);
+        }
     }
 }
 

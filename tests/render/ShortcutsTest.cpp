@@ -108,9 +108,25 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
     const Image plain = draw(scene, false);
     const double plainPixels = renderer->pixelsLastFrame();
     const Image quick = draw(scene, true);
-    double submitted = 0;
-    for (const Placed& s : scene) submitted += double(s.side) * s.side;
-    EXPECT_NEAR(plainPixels, submitted, submitted * 1e-4);
+    // What the plain frame shades: the pixel centres inside each quad (parts past the window's
+    // edges are not shaded, so not counted), up to the rounding along their outlines.
+    double inView = 0;
+    for (const Placed& s : scene) {
+        const Quad q = quadFor(s);
+        const Vec2 corners[4] = {{q.bl.x, q.bl.y}, {q.br.x, q.br.y}, {q.tr.x, q.tr.y}, {q.tl.x, q.tl.y}};
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const Vec2 p(x + 0.5f, y + 0.5f);
+                int positive = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const Vec2 a = corners[k], b = corners[(k + 1) % 4];
+                    positive += (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= 0;
+                }
+                inView += positive == 0 || positive == 4;
+            }
+        }
+    }
+    EXPECT_NEAR(plainPixels, inView, inView * 0.02);
     EXPECT_LT(renderer->pixelsLastFrame(), 0.9 * plainPixels) << "trimming shades fewer pixels";
     // Over and around every sprite, where trimming cuts its quad, both frames agree.
     for (const Placed& s : scene) {
@@ -129,28 +145,6 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
     EXPECT_LT(renderer->quadsLastFrame(), 3 * scene.size()) << "trimming must not multiply the geometry";
 }
 
-TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
-    if (!renderer->gpuTraits().drawsAsSubmitted) GTEST_SKIP() << "the GPU here is not known to draw as submitted";
-    ASSERT_TRUE(context->resize(1280, 720));
-    auto starPicture = pictureOf(64, star);
-    auto opaquePicture = pictureOf(16, opaqueGradient);
-    std::vector<Placed> scene;
-    scene.push_back({opaquePicture.get(), {640, 360}, 1280});
-    for (int i = 0; i < 240; ++i) {
-        Placed s{starPicture.get(), {float(i * 97 % 1280), float(i * 61 % 720)}, 120, float(i * 31 % 360)};
-        s.color = {200, uint8_t(i * 4), 255, 230};
-        scene.push_back(s);
-    }
-    const Image plain = draw(scene, false);
-    EXPECT_EQ(renderer->earlySubmitsLastFrame(), 0);
-    const Image quick = draw(scene, true);
-    EXPECT_GE(renderer->earlySubmitsLastFrame(), 1);
-    for (const Placed& s : scene) {
-        const int x = std::clamp(int(s.centre.x), 0, 1279), y = std::clamp(int(s.centre.y), 0, 719);
-        ASSERT_TRUE(near(pixelFromBottom(quick, x, y), pixelFromBottom(plain, x, y), 1)) << x << ", " << y;
-    }
-}
-
 ::testing::AssertionResult samePicture(const Image& actual, const Image& expected) {
     if (actual.width != expected.width || actual.height != expected.height) {
         return ::testing::AssertionFailure() << "sizes differ";
@@ -166,7 +160,6 @@ TEST_F(ShortcutsTest, ALargeFrameIsHandedToTheSoftwareRasteriserInParts) {
 }
 
 TEST_F(ShortcutsTest, ABackdropThatRepeatsIsDrawnFromItsCopyFollowsNewPixelsAndOutlivesTheContext) {
-    if (!renderer->gpuTraits().rastersInSoftware) GTEST_SKIP() << "backdrops are copied for software rasterisers";
     auto backdrop = pictureOf(16, opaqueGradient);
     auto starPicture = pictureOf(64, star);
     // Half as many design points as pixels: the copy must hold what the stretched quad gives.

@@ -1,7 +1,8 @@
 // A picture drawn opaque over the whole window, kept at the window's size once it repeats.
 //
-// A software rasteriser filters four texels for every pixel of a scaled picture; a copy at the
-// window's size, drawn texel for texel with nearest sampling, costs it one. The copy is made by
+// A scaled picture costs four filtered texels a pixel, read from a picture of another size than
+// the window; a copy at the window's size, drawn texel for texel with nearest sampling, costs one
+// texel read in order, on a software rasteriser and a phone's GPU alike. The copy is made by
 // drawing the backdrop's own quad into a framebuffer as large as the window and reading it back,
 // so it holds the very pixels that quad gives. It is made when the same backdrop comes two frames
 // running, drawn while it stays the same, and freed after a frame that does not draw it.

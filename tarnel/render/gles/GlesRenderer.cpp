@@ -3,12 +3,14 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 
 #include "tarnel/base/Log.h"
 #include "tarnel/render/gles/GlPixels.h"
+#include "tarnel/render/gles/ShadedArea.h"
 
 namespace tarnel {
 namespace {
@@ -18,16 +20,8 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
 // 16-bit indices reach 65536 vertices.
 constexpr size_t kMaxBatchQuads = 16384;
-// Work gathered before it is handed to a GPU that draws as submitted, in shaded pixels: about a
-// fifth of a 720p screen, so a frame goes out in a few parts and the flushes themselves stay cheap.
-constexpr double kEarlySubmitPixels = 200000;
 // Sprites up to this side in pixels may go out as points (where setting up dominates).
 constexpr float kMaxPointSprite = 64;
-// An early hand-over costs the GPU a pause of all its workers; with fewer quads than this left to
-// set up, the overlap it buys is smaller than that.
-constexpr size_t kLeastQuadsAfterSubmit = 100;
-// Setting up a quad's two triangles costs about as much as shading this many pixels.
-constexpr double kPixelsPerQuadSetUp = 600;
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
@@ -202,9 +196,6 @@ bool GlesRenderer::createGlObjects() {
     viewWidth_ = viewport[2];
     viewHeight_ = viewport[3];
     designSize_ = Size(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
-    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const auto* vendorName = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-    gpu_ = gpuTraitsFor(rendererName ? rendererName : "", vendorName ? vendorName : "");
     GLfloat pointSizes[2] = {0, 0};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = std::min(pointSizes[1], kMaxPointSprite);
@@ -239,7 +230,9 @@ void GlesRenderer::forgetGlNames() {
         }
     }
     for (auto& target : targets_) {
-        if (target->gpuGeneration == generation_) target->gpuFramebuffer = 0;
+        if (target->gpuGeneration != generation_) continue;
+        target->gpuFramebuffer = 0;
+        target->noteRestoredFromSnapshot();  // the snapshot is what it shows from now on
     }
     textures_.clear();
     targets_.clear();
@@ -248,6 +241,7 @@ void GlesRenderer::forgetGlNames() {
     indexBuffer_ = 0;
     backdrop_.forget();
     clearBatch();
+    forgetWindowBatches();
     targetStack_.clear();
     ready_ = false;
 }
@@ -289,10 +283,9 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     drawCalls_ = 0;
     quads_ = 0;
     pixels_ = 0;
-    shownPixels_ = 0;
     use_ = {};
-    unsubmittedWork_ = 0;
     clearBatch();
+    forgetWindowBatches();  // a frame that never ended shows nothing of itself
     if (!targetStack_.empty()) {
         log("gles: a frame began with %zu render targets still pushed", targetStack_.size());
         targetStack_.clear();
@@ -313,11 +306,10 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
 }
 
 void GlesRenderer::endFrame() {
-    flush();
+    drawWindowBatches();
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
-    lastFrameShownPixels_ = shownPixels_;
     lastFrameUse_ = use_;
     if (ready_) backdrop_.endFrame();
     inFrame_ = false;
@@ -361,47 +353,6 @@ bool allWhite(std::span<const Quad> quads) {
     });
 }
 
-double twiceTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
-    return std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x));
-}
-
-// Pixels a quad's two triangles cover on a target where one design point has `pixelsPerPoint`
-// pixels. Trimmed pieces are not parallelograms (the second triangle may even be empty).
-double coveredPixels(const Quad& q, float pixelsPerPoint) {
-    return (twiceTriangleArea(q.bl, q.br, q.tl) + twiceTriangleArea(q.tl, q.br, q.tr)) / 2 * pixelsPerPoint;
-}
-
-// Twice the area of the part of triangle abc inside 0..w x 0..h (clipped edge by edge).
-double twiceShownArea(const Vertex& a, const Vertex& b, const Vertex& c, float w, float h) {
-    struct P { double x, y; };
-    P poly[9] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
-    int n = 3;
-    // Each edge of the box as "inside when k * coordinate <= limit".
-    const struct { bool onX; double k, limit; } edges[4] = {{true, -1, 0}, {true, 1, w}, {false, -1, 0}, {false, 1, h}};
-    for (const auto& e : edges) {
-        P out[9];
-        int m = 0;
-        for (int i = 0; i < n; ++i) {
-            const P p = poly[i], q = poly[(i + 1) % n];
-            const double dp = e.k * (e.onX ? p.x : p.y) - e.limit, dq = e.k * (e.onX ? q.x : q.y) - e.limit;
-            if (dp <= 0) out[m++] = p;
-            if (dp * dq < 0) {
-                const double t = dp / (dp - dq);
-                out[m++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-            }
-        }
-        std::copy(out, out + m, poly);
-        n = m;
-    }
-    double twice = 0;
-    for (int i = 0; i < n; ++i) twice += poly[i].x * poly[(i + 1) % n].y - poly[(i + 1) % n].x * poly[i].y;
-    return std::abs(twice);
-}
-
-double shownPixels(const Quad& q, float w, float h, float pixelsPerPoint) {
-    return (twiceShownArea(q.bl, q.br, q.tl, w, h) + twiceShownArea(q.tl, q.br, q.tr, w, h)) / 2 * pixelsPerPoint;
-}
-
 bool allOpaque(std::span<const Quad> quads) {
     return std::all_of(quads.begin(), quads.end(), [](const Quad& q) {
         return (q.bl.color.a & q.br.color.a & q.tl.color.a & q.tr.color.a) == 255;
@@ -429,7 +380,7 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     batchOpaque_ = batchOpaque_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
                    (!texture || texture->isOpaque()) && allOpaque(quads);
     const bool mayTrim = options_.trimQuads && texture && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
-                         texture->coverage().known();
+                         (texture->coverage().known() || texture->drawnBox());
     if (!texture || (!mayTrim && !options_.pointSprites)) {
         batchPoints_ = false;
         append(quads);
@@ -495,6 +446,65 @@ void GlesRenderer::flush() {
         clearBatch();
         return;
     }
+    if (!defersWindow()) {
+        drawPending();
+        return;
+    }
+    const bool points = batchPoints_ && points_.size() == pending_.size();
+    windowBatches_.push_back({batchTexture_, batchBlend_, batchShader_, mask_, batchOpaque_, batchWhite_, points});
+    windowSpans_.push_back({batchTexture_, batchBlend_, mask_, points, windowQuads_.size(), pending_.size()});
+    windowPointFirst_.push_back(windowPoints_.size());
+    windowQuads_.insert(windowQuads_.end(), pending_.begin(), pending_.end());
+    if (points) windowPoints_.insert(windowPoints_.end(), points_.begin(), points_.end());
+    clearBatch();
+}
+
+void GlesRenderer::drawWindowBatches() {
+    flush();
+    if (windowBatches_.empty()) return;
+    const ColorMask mask = mask_;
+    if (targetStack_.empty() && ready_) {
+        hidden_.find(windowSpans_, windowQuads_, pixelSpace());
+        use_.hiddenQuads += hidden_.leftOut() + hidden_.cut();
+        for (size_t b = 0; b < windowBatches_.size(); ++b) {
+            const WindowBatch& batch = windowBatches_[b];
+            const HiddenQuads::Batch& span = windowSpans_[b];
+            batchTexture_ = batch.texture.get();
+            batchBlend_ = batch.blend;
+            batchShader_ = batch.shader;
+            batchOpaque_ = batch.opaque;
+            batchWhite_ = batch.white;
+            batchPoints_ = batch.points;
+            if (batch.mask != mask_) {
+                mask_ = batch.mask;
+                glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+            }
+            for (size_t i = span.first; i < span.first + span.count; ++i) {
+                const std::span<const Quad> quads = hidden_.keeps(i) ? std::span<const Quad>(&windowQuads_[i], 1)
+                                                                     : hidden_.piecesOf(i);  // pieces: never points
+                if (pending_.size() + quads.size() > kMaxBatchQuads) drawPending();
+                pending_.insert(pending_.end(), quads.begin(), quads.end());
+                if (batch.points && hidden_.keeps(i)) points_.push_back(windowPoints_[windowPointFirst_[b] + (i - span.first)]);
+            }
+            if (!pending_.empty()) drawPending();
+        }
+        if (mask != mask_) {
+            mask_ = mask;
+            glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+        }
+    }
+    forgetWindowBatches();
+}
+
+void GlesRenderer::forgetWindowBatches() {
+    windowBatches_.clear();
+    windowSpans_.clear();
+    windowQuads_.clear();
+    windowPoints_.clear();
+    windowPointFirst_.clear();
+}
+
+void GlesRenderer::drawPending() {
     const bool points = batchPoints_ && options_.pointSprites && batchShader_ == ShaderKind::TextureColor &&
                         points_.size() == pending_.size();
     const bool white = batchWhite_ && options_.whiteBatches;
@@ -528,24 +538,15 @@ void GlesRenderer::flush() {
         drawQuads(pending_);
     }
     double pixels = 0;
-    const float scale = pixelsPerPoint();
-    for (const Quad& quad : pending_) pixels += coveredPixels(quad, scale);
+    const PixelSpace space = pixelSpace();
+    for (const Quad& quad : pending_) pixels += shadedPixels(quad, space);
     pixels_ += pixels;
-    const bool inTarget = !targetStack_.empty();
-    const float w = inTarget ? static_cast<float>(targetStack_.back().target->getPixelsWide()) : designSize_.width;
-    const float h = inTarget ? static_cast<float>(targetStack_.back().target->getPixelsHigh()) : designSize_.height;
-    for (const Quad& quad : pending_) shownPixels_ += shownPixels(quad, w, h, scale);
-    if (gpu_.drawsAsSubmitted && options_.earlyHandOver) {
-        // Hand the GPU what is ready once it is worth its while, so it draws while we gather the rest:
-        // enough gathered, and (judging by the last frame) enough still to gather to hide behind it.
-        unsubmittedWork_ += pixels + kPixelsPerQuadSetUp * static_cast<double>(pending_.size());
-        const size_t sent = quads_ + pending_.size();
-        const size_t toCome = lastFrameQuads_ > sent ? lastFrameQuads_ - sent : 0;
-        if (unsubmittedWork_ >= kEarlySubmitPixels && toCome >= kLeastQuadsAfterSubmit) {
-            glFlush();
-            ++use_.earlySubmits;
-            unsubmittedWork_ = 0;
-        }
+    if (!targetStack_.empty()) {
+        RenderTarget& target = *targetStack_.back().target;
+        // Where alpha is one it stays one: alpha masked off, composed over, or a blend that adds to it.
+        const bool keepsAlphaOne = !mask_.a || target.hasCoverageAlpha() || batchBlend_.dst == blend::ONE ||
+                                   batchBlend_ == BlendFunc::premultiplied();
+        target.noteDrawn(boundsOf(pending_), keepsAlphaOne);
     }
     ++drawCalls_;
     quads_ += pending_.size();
@@ -559,7 +560,7 @@ void GlesRenderer::drawQuads(std::span<const Quad> quads) {
 
 bool GlesRenderer::drawBackdropCopy() {
     // One plain opaque quad over the whole window, from a picture the CPU would filter pixel by pixel.
-    if (!gpu_.rastersInSoftware || !options_.backdropCopies || !targetStack_.empty() || pending_.size() != 1 ||
+    if (!options_.backdropCopies || !targetStack_.empty() || pending_.size() != 1 ||
         batchShader_ != ShaderKind::TextureColor || !batchOpaque_ || !batchWhite_) {
         return false;
     }
@@ -619,7 +620,7 @@ bool GlesRenderer::coverageAlpha() const {
 }
 
 void GlesRenderer::setColorMask(ColorMask mask) {
-    flush();
+    flush();  // kept window batches keep their own mask
     mask_ = mask;
     if (ready_) glColorMask(mask.r, mask.g, mask.b, mask.a);
 }
@@ -678,14 +679,22 @@ bool GlesRenderer::ensureTarget(RenderTarget& target) {
     }
     target.gpuFramebuffer = framebuffer;
     target.gpuGeneration = generation_;
+    target.noteRestoredFromSnapshot();
     targets_.emplace_back(&target);
     applyTopOfStack();
     return true;
 }
 
 void GlesRenderer::pushTarget(RenderTarget* target) {
-    flush();
-    if (!inFrame_ && targetStack_.empty()) resetState();  // drawn between frames: the state may have moved
+    drawWindowBatches();  // what the window drew so far may show the target as it was
+    if (!inFrame_ && targetStack_.empty() && ready_) {
+        // Drawn between frames: the state may have moved, and the window's framebuffer with it
+        // (popping back must not bind the one of the last frame).
+        resetState();
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        windowFramebuffer_ = framebuffer;
+    }
     TargetEntry entry{target, false};
     if (target && ready_) entry.usable = ensureTarget(*target);
     if (!target) log("gles: pushTarget without a target");
@@ -728,23 +737,24 @@ void GlesRenderer::setProjection(float width, float height) {
 }
 
 void GlesRenderer::clear(Color4F color) {
-    flush();
+    drawWindowBatches();
     if (drawingDropped()) return;
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!targetStack_.empty()) targetStack_.back().target->noteCleared(color, mask_);
 }
 
 // --- Reading back -------------------------------------------------------------------------------
 
 Image GlesRenderer::readTargetPixels(RenderTarget& target) {
-    flush();
+    drawWindowBatches();
     // No picture rather than a blank one, which would pass for the real one (and be saved over a good file).
     if (!ready_ || !ensureTarget(target)) return {};
     return readFramebufferTopDown(target.gpuFramebuffer, target.getPixelsWide(), target.getPixelsHigh());
 }
 
 Image GlesRenderer::readFramePixels() {
-    flush();
+    drawWindowBatches();
     if (!ready_) return {};
     return readFramebufferTopDown(static_cast<uint32_t>(windowFramebuffer_), viewWidth_, viewHeight_);
 }
@@ -752,7 +762,7 @@ Image GlesRenderer::readFramePixels() {
 // --- Context loss -------------------------------------------------------------------------------
 
 void GlesRenderer::snapshotTargets() {
-    flush();
+    drawWindowBatches();
     if (!ready_) return;
     for (auto& target : targets_) {
         if (!target->drawnSinceSnapshot || target->gpuGeneration != generation_) continue;

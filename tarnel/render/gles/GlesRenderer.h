@@ -7,10 +7,12 @@
 // texels that can show (QuadTrimmer); a batch that covers what is under it completely (opaque
 // picture, no fade, a normal blend) is drawn with blending off; one drawn in plain white skips the
 // colour, and one made only of small upright squares showing their whole picture goes out as point
-// sprites (PointSprites). On software rasterisers an opaque picture over the whole window is drawn
-// from a copy at the window's size once it repeats (BackdropCache). On GPUs that draw as commands
-// arrive (GpuTraits), work is handed over with glFlush as the frame fills, while enough of it
-// (going by the last frame) is still to come, so drawing overlaps gathering the rest.
+// sprites (PointSprites). An opaque picture over the whole window is drawn from a copy at the
+// window's size once it repeats (BackdropCache), so each pixel reads one texel. Every driver gets
+// the same path: nothing depends on what the GPU reports itself to be. The window's batches are
+// kept until the frame's end (or until something needs them drawn: a render target, a read-back),
+// and quads that later opaque pictures hide, or that lie out of view, are left out or cut down
+// first (HiddenQuads).
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   renderer->setOptions(GlesRendererOptions::none());  // every quad drawn as submitted
@@ -36,8 +38,8 @@
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/BackdropCache.h"
+#include "tarnel/render/gles/HiddenQuads.h"
 #include "tarnel/render/GlesRendererOptions.h"
-#include "tarnel/render/gles/GpuTraits.h"
 #include "tarnel/render/gles/PointSprites.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
 
@@ -73,17 +75,18 @@ public:
 
     // Takes effect with the next batch. With none, every quad is drawn as submitted, blending and
     // shading as asked, in one submission at the end of the frame.
-    void setOptions(const Options& options) { options_ = options; }
+    void setOptions(const Options& options) {
+        drawWindowBatches();  // what is kept was gathered under the old ones
+        options_ = options;
+    }
     const Options& options() const { return options_; }
     // Every shortcut on, or every one off.
-    void setShortcuts(bool on) { options_ = on ? Options{} : Options::none(); }
+    void setShortcuts(bool on) { setOptions(on ? Options{} : Options::none()); }
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
-    // Their area in pixels, overlaps counted each time and parts out of view too: what was shaded.
+    // Their area in pixels inside the viewport (the window's or a target's), overlaps counted each
+    // time: what was shaded. Divided by the window's pixels, the "screens of fill" benchmarks print.
     double pixelsLastFrame() const { return lastFramePixels_; }
-    // The same, counting only what lies inside the window or target drawn into: the fill the GPU
-    // really does (it clips the rest away before shading).
-    double shownPixelsLastFrame() const { return lastFrameShownPixels_; }
     // How often the last finished frame took each shortcut.
     struct ShortcutUse {
         int trimmedQuads = 0;    // quads drawn as trimmed pieces, or left out as clear
@@ -91,12 +94,10 @@ public:
         int opaqueBatches = 0;   // batches that asked for blending, drawn without
         int whiteBatches = 0;    // batches drawn without multiplying by their colour
         int backdropCopies = 0;  // backdrops drawn from their window-size copy (BackdropCache)
-        int earlySubmits = 0;    // times work was handed to the GPU before the frame's end
+        int hiddenQuads = 0;     // window quads left out or cut down as hidden (HiddenQuads)
     };
     const ShortcutUse& shortcutsUsedLastFrame() const { return lastFrameUse_; }
-    int earlySubmitsLastFrame() const { return lastFrameUse_.earlySubmits; }
     int backdropCopiesLastFrame() const { return lastFrameUse_.backdropCopies; }
-    const GpuTraits& gpuTraits() const { return gpu_; }
     // Draw calls issued so far in the frame being drawn.
     int drawCallsThisFrame() const { return drawCalls_; }
     // Changes with every context the renderer has drawn with.
@@ -122,7 +123,14 @@ private:
     void forgetGlNames();
     // Puts the GL state this renderer relies on back in place and forgets what it had cached.
     void resetState();
+    // Ends the batch being gathered: drawn, or kept with the window's (deferWindow).
     void flush();
+    // Draws the batch being gathered.
+    void drawPending();
+    bool defersWindow() const { return options_.hideCovered && inFrame_ && ready_ && targetStack_.empty(); }
+    // Draws the window's kept batches, less what is hidden.
+    void drawWindowBatches();
+    void forgetWindowBatches();
     void drawQuads(std::span<const Quad> quads);
     // Draws the pending batch from the backdrop's copy when it is one (making the copy once it
     // repeats); false: draw the batch as it is.
@@ -155,7 +163,6 @@ private:
 
     bool ready_ = false;
     uint64_t generation_ = 0;
-    GpuTraits gpu_;
     Program programs_[kProgramCount];
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
@@ -174,6 +181,21 @@ private:
     QuadTrimmer trimmer_;
     std::vector<Quad> trimmed_;
     BackdropCache backdrop_;
+
+    // The window's batches kept for the frame's end.
+    struct WindowBatch {
+        RefPtr<Texture2D> texture;
+        BlendFunc blend{};
+        ShaderKind shader = ShaderKind::TextureColor;
+        ColorMask mask{};
+        bool opaque = false, white = false, points = false;
+    };
+    std::vector<WindowBatch> windowBatches_;
+    std::vector<HiddenQuads::Batch> windowSpans_;  // their quads in windowQuads_
+    std::vector<Quad> windowQuads_;
+    std::vector<Vertex> windowPoints_;  // one for each quad of a points batch, else none
+    std::vector<size_t> windowPointFirst_;
+    HiddenQuads hidden_;
 
     // GL state as last set, so unchanged state is not sent again.
     uint32_t boundProgram_ = 0;
@@ -198,7 +220,6 @@ private:
     std::vector<RefPtr<Texture2D>> textures_;    // hold GL textures of this generation
     std::vector<RefPtr<RenderTarget>> targets_;  // hold framebuffers of this generation
 
-    double unsubmittedWork_ = 0;  // shaded pixels drawn since the GPU was last handed work
     ShortcutUse use_;
     ShortcutUse lastFrameUse_;
     int drawCalls_ = 0;
@@ -207,8 +228,6 @@ private:
     size_t lastFrameQuads_ = 0;
     double pixels_ = 0;
     double lastFramePixels_ = 0;
-    double shownPixels_ = 0;
-    double lastFrameShownPixels_ = 0;
 };
 
 }  // namespace tarnel

@@ -426,7 +426,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
 }
 
 bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsPerPoint, std::vector<Quad>& out) {
-    if (!texture.coverage().known()) return false;
+    if (!texture.coverage().known() && !texture.drawnBox()) return false;
     const Vertex& bl = quad.bl;
     const Vertex& br = quad.br;
     const Vertex& tl = quad.tl;
@@ -446,21 +446,44 @@ bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsP
     // Beyond the picture the edge texels repeat, which the grid does not describe.
     if (key.x0 < -1e-3f || key.y0 < -1e-3f || key.x1 > w + 1e-3f || key.y1 > h + 1e-3f) return false;
 
-    const Shapes& shapes = shapesFor(texture, key);
-    if (shapes.choices.empty()) return true;  // every texel under it is clear
     // Upright on screen (or a quarter turn): every side keeps one coordinate exactly.
     const bool upright = (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) ||
                          (bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y);
-    const std::vector<Piece>& choices = upright && !shapes.uprightChoices.empty() ? shapes.uprightChoices : shapes.choices;
-    const float screenArea = std::abs(across.x * up.y - across.y * up.x) * pixelsPerPoint;
-    const Piece* best = nullptr;
-    float bestCost = 0;
-    for (const Piece& piece : choices) {
-        const float cost = screenArea * piece.area / shapes.rectArea + kTriangleCost * 2 * static_cast<float>(piece.quads.size());
-        if (!best || cost < bestCost) {
-            best = &piece;
-            bestCost = cost;
+    const std::vector<std::array<Vec2, 4>>* pieces = nullptr;
+    std::vector<std::array<Vec2, 4>> single;  // the drawn box's one piece, when that is what is known
+    if (!texture.coverage().known()) {
+        const TexelBox& drawn = *texture.drawnBox();
+        // One texel around what was drawn: what linear filtering reaches, and a little more.
+        Box used{std::max(key.x0, static_cast<float>(drawn.x0 - 1)), std::max(key.y0, static_cast<float>(drawn.y0 - 1)),
+                 std::min(key.x1, static_cast<float>(drawn.x1 + 1)), std::min(key.y1, static_cast<float>(drawn.y1 + 1))};
+        if (drawn.empty() || used.x0 >= used.x1 || used.y0 >= used.y1) return true;  // every texel under it is clear
+        const Sides reached{used.x0 <= key.x0, used.x1 >= key.x1, used.y0 <= key.y0, used.y1 >= key.y1};
+        if (!upright) {
+            // A turned quad's piece keeps a side the drawing reaches whole (see shapesFor).
+            if (reached.top || reached.bottom) used.x0 = key.x0, used.x1 = key.x1;
+            if (reached.left || reached.right) used.y0 = key.y0, used.y1 = key.y1;
         }
+        used = {std::max(used.x0, key.x0), std::max(used.y0, key.y0), std::min(used.x1, key.x1), std::min(used.y1, key.y1)};
+        if (used.x0 <= key.x0 && used.y0 <= key.y0 && used.x1 >= key.x1 && used.y1 >= key.y1) return false;  // all of it
+        single.push_back({Vec2(used.x0, used.y1), Vec2(used.x1, used.y1), Vec2(used.x0, used.y0), Vec2(used.x1, used.y0)});
+        pieces = &single;
+    } else {
+        const Shapes& shapes = shapesFor(texture, key);
+        if (shapes.choices.empty()) return true;  // every texel under it is clear
+        const std::vector<Piece>& choices =
+            upright && !shapes.uprightChoices.empty() ? shapes.uprightChoices : shapes.choices;
+        const float screenArea = std::abs(across.x * up.y - across.y * up.x) * pixelsPerPoint;
+        const Piece* best = nullptr;
+        float bestCost = 0;
+        for (const Piece& piece : choices) {
+            const float cost = screenArea * piece.area / shapes.rectArea +
+                               kTriangleCost * 2 * static_cast<float>(piece.quads.size());
+            if (!best || cost < bestCost) {
+                best = &piece;
+                bestCost = cost;
+            }
+        }
+        pieces = &best->quads;
     }
     auto place = [&](Vec2 t) {
         // The rectangle's corners are the quad's own vertices, bit for bit: edges along its sides
@@ -480,7 +503,7 @@ bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsP
         const float fx = (t.x - u0) / (u1 - u0), fy = (t.y - v0) / (v1 - v0);
         return Vertex{bl.x + fx * across.x + fy * up.x, bl.y + fx * across.y + fy * up.y, t.x / w, t.y / h, bl.color};
     };
-    for (const auto& corners : best->quads)
+    for (const auto& corners : *pieces)
         out.push_back(Quad{place(corners[0]), place(corners[1]), place(corners[2]), place(corners[3])});
     return true;
 }
