@@ -19,6 +19,7 @@
 
 #include "MakeUpCoverage.h"
 #include "MakeUpLayout.h"
+#include "MakeUpStrokeBrush.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/scene/Layer.h"
@@ -79,6 +80,7 @@ public:
     tarnel::Sprite* getTrayTool(int i) const { return trayTools_[static_cast<size_t>(i)]; }
     tarnel::Sprite* getToolInHand(int k) const { return inHand_[static_cast<size_t>(k)]; }
     tarnel::Sprite* getStamp(int k) const { return stamps_[static_cast<size_t>(k)]; }
+    MakeUpStrokeBrush* getStrokeBrush() const { return strokeBrush_.get(); }
     // Any picture of the princess, hint picture or make-up by its file name (null if none).
     tarnel::Sprite* getPicture(const std::string& name) const;
     tarnel::Sprite* getBody() const { return body_; }
@@ -176,9 +178,7 @@ private:
     std::array<tarnel::Sprite*, makeup_layout::kStepCount> inHand_{};
     std::array<tarnel::Sprite*, makeup_layout::kStepCount> stamps_{};
     // The stroke's stamps, drawn into the snapshot in one pass (never on screen).
-    tarnel::RefPtr<tarnel::Node> strokeBrush_;
-    std::vector<tarnel::Sprite*> strokeStamps_;
-    int strokeStampsFor_ = -1;
+    tarnel::RefPtr<MakeUpStrokeBrush> strokeBrush_;
     tarnel::Sprite* banner_ = nullptr;
     tarnel::Label* percentLabel_ = nullptr;
     tarnel::ProgressTimer* progressBar_ = nullptr;

@@ -230,34 +230,12 @@ void P2_MakeUp::stampStroke() {
     const int k = tool_step / 2;
     const layout::Step& step = layout::step(k);
     const int count = static_cast<int>(d);
-    const tarnel::Sprite* model = stamps_[static_cast<size_t>(k)];
-    const float s = design::s();
-    if (strokeStampsFor_ != k) {
-        for (tarnel::Sprite* stamp : strokeStamps_) {
-            stamp->setTexture(model->getTexture());
-            stamp->setAnchorPoint(step.stampAnchor);
-        }
-        strokeStampsFor_ = k;
-    }
-    while (static_cast<int>(strokeStamps_.size()) < count) {
-        tarnel::Sprite* stamp = tarnel::Sprite::createWithTexture(model->getTexture());
-        stamp->setAnchorPoint(step.stampAnchor);
-        stamp->setScale(s);
-        stamp->setBlendFunc(kErasing);
-        strokeBrush_->addChild(stamp);
-        strokeStamps_.push_back(stamp);
-    }
     const float unit = step.stampUnit == layout::StampUnit::Rx   ? 50 * design::rx()
                        : step.stampUnit == layout::StampUnit::Ry ? 50 * design::ry()
                                                                  : 0;
     const Vec2 offset = step.stampOffset * unit;
-    const Vec2 along = stroke_to - stroke_from;
-    for (size_t i = 0; i < strokeStamps_.size(); ++i) {
-        tarnel::Sprite* stamp = strokeStamps_[i];
-        const bool used = static_cast<int>(i) < count;
-        stamp->setVisible(used);
-        if (used) stamp->setPosition(stroke_from + along * (static_cast<float>(i) / d) + offset);
-    }
+    strokeBrush_->setStamp(stamps_[static_cast<size_t>(k)]);
+    strokeBrush_->setStroke(stroke_from + offset, (stroke_to - stroke_from) * (1 / d), count);
     snapshot->begin();
     snapshot->visitWithColorMask(strokeBrush_.get(), tarnel::ColorMask::alphaOnly());
     snapshot->end();

@@ -190,7 +190,7 @@ void P2_MakeUp::buildTools() {
         addChild(stamp, step.stampZ);
         stamps_[static_cast<size_t>(k)] = stamp;
     }
-    strokeBrush_ = tarnel::RefPtr<tarnel::Node>(tarnel::Node::create());
+    strokeBrush_ = tarnel::RefPtr<MakeUpStrokeBrush>(MakeUpStrokeBrush::create());
 
     const tarnel::Size win = tarnel::Director::instance().getWinSize();
     snapshot = tarnel::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));

@@ -77,5 +77,43 @@ TEST_F(MakeUpRevealTest, AMoveOfAtMostOneUnitDrawsNothing) {
     EXPECT_EQ(alphaAt(start + stamp + Vec2(1, 0)), 0) << "the next longer move draws the whole segment";
 }
 
+// Each stamp draws only the pixels it can still change; the snapshot must come out as with every
+// stamp drawn whole, for long single moves in any direction and for short ones.
+TEST_F(MakeUpRevealTest, StampsInPiecesEraseAsWholeStampsDo) {
+    pickUp(0);
+    struct Stroke {
+        const char* name;
+        Vec2 from, to;  // body points the sponge crosses
+        float stride;   // units per move
+    };
+    const Stroke strokes[] = {
+        {"one long move to the right", {190, 815}, {440, 815}, 400},
+        {"short moves up and right", {260, 600}, {330, 820}, 6},
+    };
+    // The snapshot as each stroke starts (nothing finishes the step, so it is the same each time).
+    const tarnel::Image before = stage->getSnapshot()->newImage();
+    int openBefore = 0;
+    for (size_t i = 3; i < before.rgba.size(); i += 4) openBefore += before.rgba[i] == 0;
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(s.name);
+        tarnel::Image drawn[2];
+        for (bool pieces : {true, false}) {
+            moveTo(stage->fingerFor(0, s.from));
+            stage->reset();
+            stage->getStrokeBrush()->setCulling(pieces);
+            glideTo(stage->fingerFor(0, s.to), s.stride);
+            drawn[pieces] = stage->getSnapshot()->newImage();
+        }
+        stage->getStrokeBrush()->setCulling(true);
+        int erased = -openBefore, differing = 0;
+        for (size_t i = 3; i < drawn[0].rgba.size(); i += 4) {
+            erased += drawn[1].rgba[i] == 0;
+            differing += std::abs(drawn[0].rgba[i] - drawn[1].rgba[i]) > 1;
+        }
+        EXPECT_GT(erased, 5000) << "the stroke went over the face";
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 }  // namespace
 #endif
