@@ -41,7 +41,7 @@ public final class HarnessTest {
 
         TarnelRenderer renderer = new TarnelRenderer();
         renderer.nativeInit(1280, 720);
-        runFrames(2.5);
+        runFramesUntil("mainScreenTrue", 60);
 
         List<String> calls = HostLog.snapshot();
         expectInOrder(calls, "getCurrentLanguage", "call_multilang 13", "setTrackerWithTrackingId",
@@ -91,6 +91,19 @@ public final class HarnessTest {
         long end = System.nanoTime() + (long) (seconds * 1e9);
         while (System.nanoTime() < end) {
             TarnelRenderer.nativeRender();
+            Thread.sleep(16);
+        }
+    }
+
+    // Frames until the host has heard `call`, or for at most `limitSeconds`: the title comes 2.3 s into
+    // the game, later in real time on a loaded machine or under the sanitizers.
+    private static void runFramesUntil(String call, double limitSeconds) throws InterruptedException {
+        long end = System.nanoTime() + (long) (limitSeconds * 1e9);
+        while (System.nanoTime() < end) {
+            TarnelRenderer.nativeRender();
+            for (String heard : HostLog.snapshot()) {
+                if (heard.equals(call) || heard.startsWith(call + " ")) return;
+            }
             Thread.sleep(16);
         }
     }
