@@ -77,11 +77,6 @@ void MakeUpStrokeBrush::draw(tarnel::Renderer& renderer, const tarnel::AffineTra
         cells->beginStroke(tarnel::Rect(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2));
     }
     const tarnel::Color4B white{};
-    // Pieces are already cut to what can still change. Their first corner is a shade off white
-    // (the eraser reads no colour: only alpha is written, and the blend takes none from the
-    // source), so the renderer leaves them as they are instead of trimming every new picture
-    // rectangle again, each of which would cost it a new shape in its cache.
-    const tarnel::Color4B pieceColour{254, 255, 255, 255};
     quads_.clear();
     for (int k = 0; k < count_; ++k) {
         const tarnel::Rect q = stampRect(k);
@@ -102,12 +97,17 @@ void MakeUpStrokeBrush::draw(tarnel::Renderer& renderer, const tarnel::AffineTra
                 return tarnel::Vertex{x, y, (textureRect_.getMinX() + (x - q.getMinX()) * texelsPerX) / texW,
                                       (textureRect_.getMaxY() - (y - q.getMinY()) * texelsPerY) / texH, white};
             };
-            tarnel::Vertex bl = corner(piece.getMinX(), piece.getMinY());
-            bl.color = pieceColour;
-            quads_.push_back({bl, corner(piece.getMaxX(), piece.getMinY()),
+            quads_.push_back({corner(piece.getMinX(), piece.getMinY()), corner(piece.getMaxX(), piece.getMinY()),
                               corner(piece.getMinX(), piece.getMaxY()), corner(piece.getMaxX(), piece.getMaxY())});
         }
     }
     quadsLastDraw_ = static_cast<int>(quads_.size());
-    if (!quads_.empty()) renderer.submitQuads(texture, blend_, tarnel::ShaderKind::TextureColor, quads_);
+    if (quads_.empty()) return;
+    // Pieces are already cut to what can still change; trimming each new picture rectangle again
+    // would only cost the renderer a new shape in its cache.
+    if (cells) {
+        renderer.submitCutQuads(texture, blend_, tarnel::ShaderKind::TextureColor, quads_);
+    } else {
+        renderer.submitQuads(texture, blend_, tarnel::ShaderKind::TextureColor, quads_);
+    }
 }

@@ -54,6 +54,11 @@ public:
     virtual void endFrame() = 0;
 
     virtual void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) = 0;
+    // Quads the caller has already cut to what they can change: drawn as they come, never trimmed
+    // again (each piece has a picture rectangle of its own, so trimming would only cost work).
+    virtual void submitCutQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) {
+        submitQuads(texture, blend, shader, quads);
+    }
     // Flushes pending quads, then changes the mask for what follows.
     virtual void setColorMask(ColorMask mask) = 0;
 

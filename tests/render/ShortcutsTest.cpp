@@ -214,6 +214,7 @@ TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBack
         Rect uv;
         size_t quadsDrawn;
         Color4B centre;
+        bool alreadyCut = false;  // submitted as pieces the caller cut: drawn as they come
     };
     const Color4B background{0, 0, 255, 255};
     const Case cases[] = {
@@ -222,6 +223,8 @@ TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBack
         {"clear cell, blending off", BlendFunc::disabled(), {0.5f, 0.5f, 0.5f, 0.5f}, 1, {0, 0, 0, 0}},
         {"clear cell, source alpha only", {blend::ONE, blend::SRC_ALPHA}, {0.5f, 0.5f, 0.5f, 0.5f}, 1, {0, 0, 0, 0}},
         {"beyond the picture", BlendFunc::premultiplied(), {0.5f, 0.5f, 1.0f, 1.0f}, 1, background},
+        {"clear cell, premultiplied, already cut", BlendFunc::premultiplied(), {0.5f, 0.5f, 0.5f, 0.5f}, 1, background,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +234,11 @@ TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBack
         quad.br.u = quad.tr.u = c.uv.getMaxX();
         quad.tl.v = quad.tr.v = c.uv.getMinY();
         quad.bl.v = quad.br.v = c.uv.getMaxY();
-        renderer->submitQuads(atlasPicture.get(), c.blend, ShaderKind::TextureColor, {&quad, 1});
+        if (c.alreadyCut) {
+            renderer->submitCutQuads(atlasPicture.get(), c.blend, ShaderKind::TextureColor, {&quad, 1});
+        } else {
+            renderer->submitQuads(atlasPicture.get(), c.blend, ShaderKind::TextureColor, {&quad, 1});
+        }
         renderer->endFrame();
         EXPECT_EQ(renderer->quadsLastFrame(), c.quadsDrawn);
         EXPECT_TRUE(near(pixelFromBottom(renderer->readFramePixels(), kSide / 2, kSide / 2), c.centre));

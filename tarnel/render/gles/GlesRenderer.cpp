@@ -360,7 +360,8 @@ bool allOpaque(std::span<const Quad> quads) {
 }
 }  // namespace
 
-void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) {
+void GlesRenderer::submit(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads,
+                          bool trimmable) {
     if (quads.empty()) return;
     if (!blend::isValidFactor(blend.src) || !blend::isValidFactor(blend.dst)) {
         static bool logged = false;
@@ -379,7 +380,7 @@ void GlesRenderer::submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind s
     batchWhite_ = batchWhite_ && allWhite(quads);
     batchOpaque_ = batchOpaque_ && isNormalBlend(blend) && mask_ == ColorMask::all() &&
                    (!texture || texture->isOpaque()) && allOpaque(quads);
-    const bool mayTrim = options_.trimQuads && texture && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
+    const bool mayTrim = trimmable && options_.trimQuads && texture && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
                          (texture->coverage().known() || texture->drawnBox());
     if (!texture || (!mayTrim && !options_.pointSprites)) {
         batchPoints_ = false;

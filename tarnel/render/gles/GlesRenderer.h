@@ -58,7 +58,12 @@ public:
 
     void beginFrame(Size viewPixels, Size designSize, Color4F clear) override;
     void endFrame() override;
-    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override;
+    void submitQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
+        submit(texture, blend, shader, quads, true);
+    }
+    void submitCutQuads(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads) override {
+        submit(texture, blend, shader, quads, false);
+    }
     void setColorMask(ColorMask mask) override;
     void pushTarget(RenderTarget* target) override;
     void popTarget() override;
@@ -107,6 +112,9 @@ public:
     size_t residentTargetCount() const { return targets_.size(); }
 
 private:
+    // Both submit paths; `trimmable` false leaves the quads as they come.
+    void submit(Texture2D* texture, BlendFunc blend, ShaderKind shader, std::span<const Quad> quads, bool trimmable);
+
     struct Program {
         uint32_t id = 0;
         int projection = -1;
