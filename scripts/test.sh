@@ -25,8 +25,35 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 if [[ $sanitize == 1 ]]; then
   export BELVARO_BUILD_DIR=${BELVARO_BUILD_DIR:-build-asan}
   ./scripts/build.sh -DBELVARO_SANITIZE=ON
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
-    ctest --test-dir "$BELVARO_BUILD_DIR" --output-on-failure -j "$jobs" -E '^fuzz_' </dev/null
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  status=0
+  ctest --test-dir "$BELVARO_BUILD_DIR" --output-on-failure -j "$jobs" -E '^fuzz_' </dev/null || status=$?
+  # LeakSanitizer's own tracer can crash while it walks the threads' dynamic TLS for the leak check at
+  # exit ("Tracer caught signal 11" on a slot of a library loaded at run time, seen with the GL
+  # driver's), after the test itself passed. Only when every failure is that crash do the failed tests
+  # run once more, with ASan and UBSan as before but without the leak check. Any other failure stands.
+  failed_list=$BELVARO_BUILD_DIR/Testing/Temporary/LastTestsFailed.log
+  if [[ $status != 0 && -s $failed_list ]]; then
+    only_tracer=1
+    while IFS=: read -r _ name; do
+      # The test's own section of ctest's log: from "N/M Testing: NAME" to '"NAME" end time:'.
+      if ! awk -v name="$name" '
+          !on { head = "Testing: " name; if (substr($0, length($0) - length(head) + 1) == head) on = 1 }
+          on { print }
+          on && index($0, "\"" name "\" end time:") == 1 { on = 0 }' \
+          "$BELVARO_BUILD_DIR/Testing/Temporary/LastTest.log" | grep -q "^Tracer caught signal"; then
+        only_tracer=0
+      fi
+    done <"$failed_list"
+    if [[ $only_tracer == 1 ]]; then
+      echo "test: LeakSanitizer's tracer crashed after $(wc -l <"$failed_list") test(s) passed;" \
+        "running them again without the leak check"
+      status=0
+      ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 \
+        ctest --test-dir "$BELVARO_BUILD_DIR" --output-on-failure --rerun-failed </dev/null || status=$?
+    fi
+  fi
+  exit "$status"
 else
   build_dir=${BELVARO_BUILD_DIR:-build}
   ./scripts/build.sh
