@@ -26,6 +26,7 @@
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/render/ImageCodec.h"
 #include "tarnel/render/RenderTarget.h"
+#include "tarnel/render/gles/ShadedArea.h"
 
 namespace tarnel::rendertest {
 namespace {
@@ -158,19 +159,6 @@ std::vector<Quad> posedQuads(const Texture2D& texture, const Pose& pose) {
                          {tl.x, tl.y, u0, vTop, color}, {tr.x, tr.y, u1, vTop, color}});
     }
     return quads;
-}
-
-Rect boundsOf(const std::vector<Quad>& quads) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Quad& q : quads) {
-        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-            x0 = std::min(x0, v->x);
-            y0 = std::min(y0, v->y);
-            x1 = std::max(x1, v->x);
-            y1 = std::max(y1, v->y);
-        }
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // Shelves, left to right and bottom to top: the pictures of each frame.
@@ -500,7 +488,7 @@ TEST_F(ShortcutsDifferentialTest, RenderTexturesShowTheSameWhereverTheyAreTrimme
             const auto [plain, plainFill] = frame(GlesRenderer::Options::none());
             const auto [quick, quickFill] = frame({});
             // Trimmed pieces may carry a rounding step along the target's outline, as pictures do.
-            Placed placed{shownIndex, {shown}, boundsOf({shown})};
+            Placed placed{shownIndex, {shown}, boundsOf(std::span<const Quad>(&shown, 1))};
             placed.box = Rect(placed.box.origin.x * 1.6f, placed.box.origin.y * 1.6f, placed.box.size.width * 1.6f,
                               placed.box.size.height * 1.6f);
             EXPECT_TRUE(same(quick, plain, {placed}));
