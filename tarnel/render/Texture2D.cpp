@@ -111,7 +111,41 @@ void Texture2D::updatePixels(Image image) {
     scan(image);
     image_ = std::make_unique<Image>(std::move(image));
     reloadable_ = false;  // the file no longer describes what this texture shows
+    change_.reset();
     contentVersion = nextContentVersion();
+}
+
+void Texture2D::updatePixelsIn(const TexelBox& box, std::span<const uint8_t> rgba) {
+    if (!image_) pixels();
+    const bool inside = box.x0 >= 0 && box.y0 >= 0 && box.x1 <= pixelsWide_ && box.y1 <= pixelsHigh_ && !box.empty();
+    // A render target's picture lives on the GPU; its CPU copy is only the last snapshot.
+    if (!inside || !image_ || drawnOnGpu_ || rgba.size() != static_cast<size_t>(box.x1 - box.x0) * (box.y1 - box.y0) * 4) {
+        log("texture: ignoring a change of %d x %d texels at %d, %d of %s", box.x1 - box.x0, box.y1 - box.y0, box.x0,
+            box.y0, sourcePath_.c_str());
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(box.x1 - box.x0) * 4;
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::copy_n(rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y - box.y0) * rowBytes), rowBytes,
+                    image_->pixel(box.x0, y));
+    }
+    image_->premultiplied = true;
+    reloadable_ = false;
+    opaque_ = false;
+    coverage_ = {};
+    // Changes since what the GPU copy holds add up; after it has caught up they start again.
+    if (change_ && change_->since == uploadedVersion && uploadedVersion != contentVersion) {
+        change_->box = {std::min(change_->box.x0, box.x0), std::min(change_->box.y0, box.y0),
+                        std::max(change_->box.x1, box.x1), std::max(change_->box.y1, box.y1)};
+    } else {
+        change_ = Change{contentVersion, box};
+    }
+    contentVersion = nextContentVersion();
+}
+
+std::optional<TexelBox> Texture2D::changedSince(uint64_t version) const {
+    if (!change_ || change_->since != version || version == 0) return std::nullopt;
+    return change_->box;
 }
 
 }  // namespace tarnel

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,19 @@ public:
     void dropPixelsIfReloadable();
     // Replaces the whole picture (render textures, labels); the GPU copy is refreshed on next draw.
     void updatePixels(Image image);
+    // Rewrites the texels in `box` from `rgba` (4 bytes a texel, premultiplied, the box's rows in
+    // the picture's order): for pictures made in memory that change often, whose GPU copy then
+    // takes only the changed rows. Nothing is known of the picture's shape from then on (no scan).
+    // A box outside the picture or data of the wrong size is refused with one log line.
+    void updatePixelsIn(const TexelBox& box, std::span<const uint8_t> rgba);
+    // The rows to upload to a GPU copy that holds `version`: the changes made by updatePixelsIn
+    // since then; none when the copy has to be made whole.
+    std::optional<TexelBox> changedSince(uint64_t version) const;
+
+    // Sampling between texels: linear by default; nearest for pictures drawn a texel to a pixel,
+    // where rounding in the texture coordinates must not blend in a neighbour.
+    bool nearestSampling() const { return nearestSampling_; }
+    void setNearestSampling(bool on) { nearestSampling_ = on; }
 
     // What the last scan of the pixels found; renderers use it to skip texels that cannot show.
     // Both are cleared for good once the picture is drawn on the GPU (render targets).
@@ -77,6 +91,7 @@ public:
     uint64_t gpuGeneration = 0;
     uint64_t contentVersion = nextContentVersion();  // unique among all textures, renewed when the pixels change
     uint64_t uploadedVersion = 0;                    // what the GPU copy holds
+    bool gpuNearest = false;                         // the GPU copy samples the nearest texel
 
     ~Texture2D() override;
 
@@ -92,6 +107,13 @@ private:
     bool reloadable_ = false;  // the pixels are still what the source file holds
     bool opaque_ = false;
     bool drawnOnGpu_ = false;
+    bool nearestSampling_ = false;
+    // Texels changed in place since the picture was `since` (updatePixelsIn).
+    struct Change {
+        uint64_t since = 0;
+        TexelBox box;
+    };
+    std::optional<Change> change_;
     CoverageGrid coverage_;
     std::optional<TexelBox> drawnBox_;
     std::optional<TexelBox> opaqueOutside_;

@@ -640,11 +640,18 @@ bool GlesRenderer::bindTexture(Texture2D& texture) {
         texture.gpuName = name;
         texture.gpuGeneration = generation_;
         texture.uploadedVersion = 0;
+        texture.gpuNearest = false;
         boundTexture_ = name;
         textures_.emplace_back(&texture);
     } else if (boundTexture_ != texture.gpuName) {
         glBindTexture(GL_TEXTURE_2D, texture.gpuName);
         boundTexture_ = texture.gpuName;
+    }
+    if (texture.gpuNearest != texture.nearestSampling()) {
+        const GLint filter = texture.nearestSampling() ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        texture.gpuNearest = texture.nearestSampling();
     }
     if (texture.uploadedVersion != texture.contentVersion) {
         const Image* image = texture.pixels();
@@ -652,8 +659,14 @@ bool GlesRenderer::bindTexture(Texture2D& texture) {
             log("gles: texture %s has no pixels to upload", texture.getSourcePath().c_str());
             return false;
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image->rgba.data());
+        if (const auto rows = texture.changedSince(texture.uploadedVersion)) {
+            // Whole rows: GLES 2 cannot skip the part of a row left of the box.
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->y0, image->width, rows->y1 - rows->y0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, image->pixel(0, rows->y0));
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image->rgba.data());
+        }
         texture.uploadedVersion = texture.contentVersion;
         texture.dropPixelsIfReloadable();
     }
