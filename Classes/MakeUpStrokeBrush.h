@@ -1,6 +1,7 @@
 // The stamps of one stroke, drawn into the make-up snapshot: one stamp of the step's eraser
-// picture per unit of the move, each drawn only where it can still change the snapshot
-// (MakeUpStrokeCells). Never on screen; the stage visits it inside the snapshot's begin/end.
+// picture per unit of the move. Their erasing is composed on the CPU (MakeUpStrokeProduct) into
+// a small picture of what the whole stroke takes away, drawn once with the same blend. Never on screen; the stage visits
+// it inside the snapshot's begin/end.
 //
 //   brush->setStamp(stampSprite);                      // picture, anchor, scale, blend
 //   brush->setStroke(firstStampAt, stepPerStamp, count);
@@ -10,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "MakeUpStrokeCells.h"
+#include "MakeUpStrokeProduct.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
@@ -28,8 +29,8 @@ public:
     void setStamp(const tarnel::Sprite* model);
     // `count` stamps, the first with its anchor at `first` and each next one `step` further on.
     void setStroke(tarnel::Vec2 first, tarnel::Vec2 step, int count);
-    // Off: every stamp is drawn whole (the same picture, for comparing).
-    void setCulling(bool on) { culling_ = on; }
+    // Off: every stamp is drawn whole, one after another (for comparing).
+    void setComposing(bool on) { composing_ = on; }
     int stampCount() const { return count_; }
     // Quads the last draw submitted.
     int quadsLastDraw() const { return quadsLastDraw_; }
@@ -38,7 +39,15 @@ public:
 
 private:
     MakeUpStrokeBrush() = default;
-    MakeUpStrokeCells& cellsFor(tarnel::Texture2D* texture);
+    // The composer of a stamp picture's strokes, made once per picture.
+    MakeUpStrokeProduct& productOf(tarnel::Texture2D* texture);
+    // Composes the stroke and draws it; false when it cannot (the stamps are then drawn whole).
+    bool drawComposed(tarnel::Renderer& renderer, const tarnel::AffineTransform& nodeToWorld);
+    void drawWhole(tarnel::Renderer& renderer, const tarnel::AffineTransform& nodeToWorld);
+    // Where stamp k lands in the target.
+    tarnel::Rect stampRect(const tarnel::AffineTransform& nodeToWorld, int k) const;
+    // A picture at least w x h for what a stroke takes away (grown, never shrunk).
+    tarnel::Texture2D* erasingPicture(int w, int h);
 
     tarnel::RefPtr<tarnel::Texture2D> texture_;
     tarnel::Rect textureRect_;
@@ -47,9 +56,10 @@ private:
     tarnel::BlendFunc blend_{};
     tarnel::Vec2 first_, step_;
     int count_ = 0;
-    bool culling_ = true;
+    bool composing_ = true;
     int quadsLastDraw_ = 0;
-    // One analysis per stamp picture, kept with the picture it was made from.
-    std::map<const tarnel::Texture2D*, std::pair<tarnel::RefPtr<tarnel::Texture2D>, MakeUpStrokeCells>> cells_;
+    // Kept with the picture each was made from.
+    std::map<const tarnel::Texture2D*, std::pair<tarnel::RefPtr<tarnel::Texture2D>, MakeUpStrokeProduct>> products_;
+    tarnel::RefPtr<tarnel::Texture2D> erasing_;
     std::vector<tarnel::Quad> quads_;
 };

@@ -77,9 +77,10 @@ TEST_F(MakeUpRevealTest, AMoveOfAtMostOneUnitDrawsNothing) {
     EXPECT_EQ(alphaAt(start + stamp + Vec2(1, 0)), 0) << "the next longer move draws the whole segment";
 }
 
-// Each stamp draws only the pixels it can still change; the snapshot must come out as with every
-// stamp drawn whole, for long single moves in any direction and for short ones.
-TEST_F(MakeUpRevealTest, StampsInPiecesEraseAsWholeStampsDo) {
+// The stroke is composed on the CPU and drawn once; the snapshot must come out as with every stamp
+// drawn whole, one blend after another, up to rounding: the same pixels erased, for long single
+// moves in any direction and for short ones.
+TEST_F(MakeUpRevealTest, AComposedStrokeErasesAsItsStampsDrawnOneByOneDo) {
     pickUp(0);
     struct Stroke {
         const char* name;
@@ -88,6 +89,7 @@ TEST_F(MakeUpRevealTest, StampsInPiecesEraseAsWholeStampsDo) {
     };
     const Stroke strokes[] = {
         {"one long move to the right", {190, 815}, {440, 815}, 400},
+        {"one long move down and left", {430, 840}, {210, 520}, 400},
         {"short moves up and right", {260, 600}, {330, 820}, 6},
     };
     // The snapshot as each stroke starts (nothing finishes the step, so it is the same each time).
@@ -97,21 +99,31 @@ TEST_F(MakeUpRevealTest, StampsInPiecesEraseAsWholeStampsDo) {
     for (const Stroke& s : strokes) {
         SCOPED_TRACE(s.name);
         tarnel::Image drawn[2];
-        for (bool pieces : {true, false}) {
+        for (bool composing : {true, false}) {
             moveTo(stage->fingerFor(0, s.from));
             stage->reset();
-            stage->getStrokeBrush()->setCulling(pieces);
+            stage->getStrokeBrush()->setComposing(composing);
             glideTo(stage->fingerFor(0, s.to), s.stride);
-            drawn[pieces] = stage->getSnapshot()->newImage();
+            drawn[composing] = stage->getSnapshot()->newImage();
         }
-        stage->getStrokeBrush()->setCulling(true);
-        int erased = -openBefore, differing = 0;
+        stage->getStrokeBrush()->setComposing(true);
+        int erased = -openBefore, changed = 0, apart = 0, farthest = 0;
         for (size_t i = 3; i < drawn[0].rgba.size(); i += 4) {
-            erased += drawn[1].rgba[i] == 0;
-            differing += std::abs(drawn[0].rgba[i] - drawn[1].rgba[i]) > 1;
+            const int whole = drawn[0].rgba[i], composed = drawn[1].rgba[i], off = std::abs(whole - composed);
+            erased += composed == 0;
+            changed += whole != before.rgba[i];
+            farthest = std::max(farthest, off);
+            if (off <= 1) continue;
+            ++apart;
+            // Only where a faint rim took part of the alpha: there the whole stamps' blends, each
+            // rounded to 8 bits, stop short of the product.
+            ASSERT_TRUE(whole > 1 && whole < 254 && composed > 1 && composed < 254)
+                << "pixel " << (i / 4) % drawn[0].width << ", " << (i / 4) / drawn[0].width << ": " << whole << " drawn whole, "
+                << composed << " composed";
         }
         EXPECT_GT(erased, 5000) << "the stroke went over the face";
-        EXPECT_EQ(differing, 0);
+        EXPECT_LE(farthest, 6);
+        EXPECT_LT(apart, changed / 50) << "beyond rounding only along the rim";
     }
 }
 
