@@ -71,26 +71,27 @@ bool MakeUpStrokeProduct::stamp(const tarnel::Rect& q) {
         texelColumn_[static_cast<size_t>(x - xa)] = std::clamp(static_cast<int>(first) + 1, 0, width_);
         columnWeight_[static_cast<size_t>(x - xa)] = s - first;
     }
-    // Per texel column t, the stamp's first pixel column that reads t or a column past it, and
-    // the end of those that read t or one before it.
-    reachingFrom_.resize(static_cast<size_t>(paddedWidth_));
-    readingUpTo_.resize(static_cast<size_t>(paddedWidth_));
-    const int columns = xb - xa;
-    for (int t = 0, from = 0, upTo = 0; t < paddedWidth_; ++t) {
-        while (from < columns && texelColumn_[static_cast<size_t>(from)] + 1 < t) ++from;
-        while (upTo < columns && texelColumn_[static_cast<size_t>(upTo)] <= t) ++upTo;
-        reachingFrom_[static_cast<size_t>(t)] = from;
-        readingUpTo_[static_cast<size_t>(t)] = upTo;
-    }
+    // The pixel columns that read a texel in [shownFrom, shownTo]: found again only when a row's
+    // texels above zero differ from the last row's (rarely, for pictures of one shape).
+    int lastFrom = -1, lastTo = -1, x0 = xa, x1 = xa;
     for (int y = ya; y < yb; ++y) {
         const float s = (static_cast<float>(y) + 0.5f - qy0) * texelsPerY - 0.5f;
         const float first = std::floor(s);
         const int row = std::clamp(static_cast<int>(first) + 1, 0, height_);
-        // The pixels of this row that read a texel above zero: both taps' columns are rising.
+        // The pixels of this row that can read a texel above zero (the columns read rise with x).
         const int shownFrom = std::min(firstShown_[static_cast<size_t>(row)], firstShown_[static_cast<size_t>(row) + 1]);
         const int shownTo = std::max(lastShown_[static_cast<size_t>(row)], lastShown_[static_cast<size_t>(row) + 1]);
         if (shownFrom > shownTo) continue;
-        const int x0 = xa + reachingFrom_[static_cast<size_t>(shownFrom)], x1 = xa + readingUpTo_[static_cast<size_t>(shownTo)];
+        if (shownFrom != lastFrom) {
+            lastFrom = shownFrom;
+            x0 = xa + static_cast<int>(std::partition_point(texelColumn_.begin(), texelColumn_.end(),
+                                                            [&](int c) { return c + 1 < shownFrom; }) - texelColumn_.begin());
+        }
+        if (shownTo != lastTo) {
+            lastTo = shownTo;
+            x1 = xa + static_cast<int>(std::partition_point(texelColumn_.begin(), texelColumn_.end(),
+                                                            [&](int c) { return c <= shownTo; }) - texelColumn_.begin());
+        }
         if (x0 >= x1) continue;
         const float* low = alpha_.data() + static_cast<size_t>(row) * paddedWidth_;
         const float* high = low + paddedWidth_;
@@ -128,19 +129,19 @@ void MakeUpStrokeProduct::erase(int y, int x0, int x1, const float* low, const f
 
 void MakeUpStrokeProduct::growSettled(int y, int x0, int x1) {
     const int left = originX_ * kCell, bottom = originY_ * kCell;
-    const float* row = product_.data() + static_cast<size_t>(y - bottom) * columns_ * kCell - left;
-    // Below this the pixel comes out fully taken whatever follows.
-    const auto done = [&](int x) { return row[x] < kSettled; };
+    const float* row = product_.data() + static_cast<size_t>(y - bottom) * columns_ * kCell;
+    const auto done = [&](int x) { return row[x - left] < kSettled; };
     Settled& taken = settled_[static_cast<size_t>(y - bottom)];
     if (taken.x0 >= taken.x1) {
         int x = x0;
         while (x < x1 && !done(x)) ++x;
         taken = {x, x};
     }
-    if (x1 == taken.x0 || (x0 <= taken.x0 && taken.x0 < x1)) {
+    // A visited span touching the run's end carries it on over its pixels taken all of.
+    if (x0 <= taken.x0 && taken.x0 <= x1) {
         while (taken.x0 > x0 && done(taken.x0 - 1)) --taken.x0;
     }
-    if (x0 == taken.x1 || (x0 <= taken.x1 && taken.x1 <= x1)) {
+    if (x0 <= taken.x1 && taken.x1 <= x1) {
         while (taken.x1 < x1 && done(taken.x1)) ++taken.x1;
     }
 }

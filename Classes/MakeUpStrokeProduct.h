@@ -88,7 +88,6 @@ private:
     int stampLeft_ = 0;
     std::vector<int> texelColumn_;
     std::vector<float> columnWeight_;
-    std::vector<int> reachingFrom_, readingUpTo_;  // per padded texel column, see stamp()
 
     std::vector<uint8_t> picture_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
