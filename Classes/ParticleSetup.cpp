@@ -35,6 +35,8 @@ void ParticleSetup::ResetParticle(bool phase, tarnel::Vec2 at, float delay) {
     scheduleOnce(&ParticleSetup::ResetTimer, delay);
 }
 
+void ParticleSetup::CancelParticle() { unschedule(&ParticleSetup::ResetTimer); }
+
 void ParticleSetup::ResetTimer(float) {
     const bool phase = phase_ != 0;
     if (phase) tarnel::audio()->playEffect(kPhaseSound, false);

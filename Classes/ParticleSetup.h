@@ -28,6 +28,8 @@ public:
     void ResetParticle(bool phase, tarnel::Vec2 at, float delay);
     // The scheduled call: fires the pending effect.
     void ResetTimer(float dt);
+    // Forgets a pending request, for a screen that is leaving.
+    void CancelParticle();
 
     void onTouchesBegan(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;

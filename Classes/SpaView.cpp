@@ -235,6 +235,8 @@ void SpaView::testPhaseCompletion() {
     eyeOpen();
     tarnel::audio()->stopAllEffects();
     tarnel::audio()->stopEffect(currentVoiceId_);
+    // A compliment of the last job still on its way would cut the final line off.
+    unschedule(&SpaView::audioSound);
     playVoice(kFinalVoice);
     spaParti->ResetParticle(true, design::point(512, 384), kPhaseEffectDelay);
     phasePending_ = false;
@@ -254,6 +256,9 @@ void SpaView::tool_finish_prtcl(float) {
 }
 
 void SpaView::onBackPressed() {
+    // Nothing of the stage may speak or burst once the child has left it.
+    cancelPageTimers();
+    spaParti->CancelParticle();
     tarnel::audio()->stopAllEffects();
     if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) tarnel::Director::instance().replaceScene(iris);
 }

@@ -205,6 +205,8 @@ private:
     void putCucumberBack();
     void takeSlicesOff();
     void cancelPageTimers();
+    // Drops a compliment and tool burst that are scheduled but not yet given.
+    void cancelPendingReward();
     bool faceSliceShowing() const;
     void eyesForSlices();
     void placeSlice(int eye, int tag);

@@ -300,6 +300,8 @@ void SpaView::finishRinse(int page, bool fromDirt) {
     setTowelOpacity(page == 0 ? spa_tool::kTowel1 : spa_tool::kTowel2, 255);
     if (!dropsShown_) raiseFadingDrops(true);
     if (rewardFollows) rewardRinse(page);
+    // The rinse check may finish it with the finger held still, perhaps as the last job.
+    testPhaseCompletion();
 }
 
 void SpaView::rewardRinse(int page) {

@@ -296,10 +296,18 @@ void SpaView::resetTools() {
 }
 
 // The page's own timers belong to tools that are no longer on screen: a rinse check, the slices'
-// return to the plate, the steam's drops. None may act on the next page.
+// return to the plate, the steam's drops, a rinse's compliment and burst still on their way. None
+// may act on the next page.
 void SpaView::cancelPageTimers() {
     unschedule(&SpaView::checkShower);
     unschedule(&SpaView::checkShower2);
     unschedule(&SpaView::showCucumberOnPannel);
     unschedule(&SpaView::displaySteamDrops);
+    cancelPendingReward();
+}
+
+void SpaView::cancelPendingReward() {
+    unschedule(&SpaView::audioSound);
+    unschedule(&SpaView::tool_finish_prtcl);
+    voiceToPlay_ = 0;
 }

@@ -195,4 +195,59 @@ TEST_F(SpaPlaythroughTest, ThePhaseCompletesWhenTheLastJobIsDoneByATimer) {
     EXPECT_EQ(timesPlayed("particle 2.mp3"), 1);
 }
 
+// The page-1 rinse is the last job, finished by the rinse check while the shower is held still.
+TEST_F(SpaPlaythroughTest, ARinseFinishedWithTheFingerStillCompletesThePhase) {
+    stepFrames(125);
+    // Page 1 without its rinse: the mask painted, then a wiped-off face wetted and dried.
+    paintMask(spa_tool::kBlueMask);
+    ASSERT_TRUE(spa->isJobDone(SpaJob::BlueMask));
+    pressNext();
+    pressPrev();
+    const tarnel::Vec2 forehead = design::point(523, 552);
+    drag({itemPoint(spa_tool::kShower1), forehead, forehead + tarnel::Vec2(1, 0)});
+    stepFrames(70);
+    ASSERT_TRUE(dry(spa_tool::kTowel1));
+    ASSERT_TRUE(spa->isJobDone(SpaJob::Towel1));
+    playPage2();
+    if (HasFatalFailure()) return;
+    playPage3();
+    if (HasFatalFailure()) return;
+    playPage4();
+    if (HasFatalFailure()) return;
+    playPage5();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(spa->doneJobCount(), kSpaJobCount - 1);
+
+    goToPage(0);
+    paintMask(spa_tool::kBlueMask);
+    drag({itemPoint(spa_tool::kShower1), forehead}, false);
+    for (int frame = 0; frame < 600 && !spa->isJobDone(SpaJob::Rinse1); ++frame) stepFrames(1);
+    ASSERT_TRUE(spa->isJobDone(SpaJob::Rinse1));
+    EXPECT_FALSE(spa->isPhasePending()) << "no move needed";
+    seconds(1);
+    EXPECT_EQ(timesPlayed("particle 2.mp3"), 1);
+    const auto heard = voicesPlayed();
+    EXPECT_EQ(heard.back(), "I AM FEELING REFRESH NOW .mp3") << "the last job's compliment does not cut the final line";
+    release();
+}
+
+// Back in the half second between the last job and the phase effect: nothing follows the child out.
+TEST_F(SpaPlaythroughTest, BackRightAfterThePhaseLeavesNoCelebrationBehind) {
+    stepFrames(125);
+    playPage1();
+    if (HasFatalFailure()) return;
+    playPage2();
+    if (HasFatalFailure()) return;
+    playPage3();
+    if (HasFatalFailure()) return;
+    playPage4();
+    if (HasFatalFailure()) return;
+    playPage5();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(spa->isPhasePending());
+    director().handleBackKey();
+    seconds(1.5f);
+    EXPECT_EQ(timesPlayed("particle 2.mp3"), 0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // What a page or a tool must not leave behind: tools of a page still sliding in, a rinse check
-// after the shower went back, a slice count or a timer of a page already left, a probe left
-// where an earlier tool put it.
+// after the shower went back, a slice count, a timer or a compliment of a page already left, a
+// probe left where an earlier tool put it.
 #include "SpaTestSupport.h"
 #include "tarnel/core/Director.h"
 
@@ -225,6 +225,36 @@ TEST_P(SpaPage4TimerTest, LeavingWhileTheSlicesGoHomeCancelsTheirReturn) {
 
 INSTANTIATE_TEST_SUITE_P(Spa, SpaPage4TimerTest, ::testing::Values(Leave::ByNext, Leave::ByPrev),
                          [](const auto& row) { return std::string(row.param == Leave::ByNext ? "ByNext" : "ByPrev"); });
+
+// --- A rinse's compliment stays with the page that earned it ---------------------------------
+
+enum class LeaveRinse { ByNext, ByBack };
+
+class SpaRinseRewardTest : public SpaStaleStateTest, public ::testing::WithParamInterface<LeaveRinse> {};
+
+TEST_P(SpaRinseRewardTest, LeavingAsTheRinseEndsSilencesItsCompliment) {
+    seconds(2.1f);  // the greeting, after which Back works
+    paintMask(spa_tool::kBlueMask);
+    const tarnel::Vec2 forehead = design::point(523, 552);
+    drag({itemPoint(spa_tool::kShower1), forehead}, false);
+    for (int frame = 0; frame < 600 && !spa->isJobDone(SpaJob::Rinse1); ++frame) {
+        moveTo(forehead + tarnel::Vec2(static_cast<float>(frame % 2), 0));
+    }
+    ASSERT_TRUE(spa->isJobDone(SpaJob::Rinse1));
+    ASSERT_TRUE(spa->isScheduled(&SpaView::audioSound)) << "the compliment is on its way";
+    up();
+    if (GetParam() == LeaveRinse::ByNext) {
+        tap(nextButton());
+        ASSERT_EQ(spa->getPage(), 1);
+    } else {
+        director().handleBackKey();
+    }
+    seconds(1.5f);
+    EXPECT_EQ(timesPlayed("FEELING FRESH.mp3"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spa, SpaRinseRewardTest, ::testing::Values(LeaveRinse::ByNext, LeaveRinse::ByBack),
+                         [](const auto& row) { return std::string(row.param == LeaveRinse::ByNext ? "ByNext" : "ByBack"); });
 
 // --- The nose strip meets the probe where the strip is -----------------------------------------
 
