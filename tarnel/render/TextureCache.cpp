@@ -41,6 +41,11 @@ Texture2D* TextureCache::textureForKey(const std::string& name) const {
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
+Texture2D* TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (!texture) return textureForKey(key);
+    return textures_.try_emplace(key, texture).first->second.get();
+}
+
 void TextureCache::removeTextureForKey(const std::string& name) {
     textures_.erase(name);
     failed_.erase(name);

@@ -24,6 +24,9 @@ public:
     // remembered, so asking again neither reads nor logs until it is removed from the cache.
     Texture2D* addImage(const std::string& name);
     Texture2D* textureForKey(const std::string& name) const;
+    // Keeps a picture made in memory under `key` for others to share (an embedded particle
+    // picture, by its list); the first texture kept under a key stays. Returns the one kept.
+    Texture2D* addTexture(const std::string& key, Texture2D* texture);
     // Both also forget names that failed, so those are tried again on the next request.
     void removeTextureForKey(const std::string& name);
     void removeAllTextures();

@@ -154,7 +154,7 @@ void readEmbeddedPicture(Reader& reader, ParticleConfig& config) {
 
 }  // namespace
 
-ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string& nameForLog) {
+ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string& nameForLog, EmbeddedPicture picture) {
     ParticleConfig config;
     std::vector<std::string> problems;
     Reader reader(dict, problems);
@@ -207,7 +207,7 @@ ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string
     }
 
     if (auto name = reader.string("textureFileName")) config.textureFileName = *name;
-    readEmbeddedPicture(reader, config);
+    if (picture == EmbeddedPicture::Unpack) readEmbeddedPicture(reader, config);
 
     if (!problems.empty()) {
         std::string joined;
@@ -217,23 +217,24 @@ ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string
     return config;
 }
 
-std::optional<ParticleConfig> parseParticleConfig(std::string_view bytes, const std::string& nameForLog) {
+std::optional<ParticleConfig> parseParticleConfig(std::string_view bytes, const std::string& nameForLog,
+                                                  EmbeddedPicture picture) {
     auto root = parsePlist(bytes, nameForLog);
     if (!root) return std::nullopt;
     if (!root->isDict()) {
         log("particles: %s holds no dict", nameForLog.c_str());
         return std::nullopt;
     }
-    return particleConfigFromPlist(*root, nameForLog);
+    return particleConfigFromPlist(*root, nameForLog, picture);
 }
 
-std::optional<ParticleConfig> loadParticleConfig(const std::string& file) {
+std::optional<ParticleConfig> loadParticleConfig(const std::string& file, EmbeddedPicture picture) {
     const auto bytes = FileUtils::instance().getStringFromFile(file);
     if (!bytes) {
         log("particles: cannot read %s", file.c_str());
         return std::nullopt;
     }
-    return parseParticleConfig(*bytes, file);
+    return parseParticleConfig(*bytes, file, picture);
 }
 
 }  // namespace tarnel

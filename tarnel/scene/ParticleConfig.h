@@ -67,11 +67,17 @@ struct ParticleConfig {
     std::vector<uint8_t> texturePng;  // the embedded picture (textureImageData), unpacked
 };
 
+// Whether the embedded picture is unpacked: a reader that already holds it skips the work.
+enum class EmbeddedPicture { Unpack, Skip };
+
 // Reads the list from a plist dict; never fails (bad values fall back as described above).
-ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string& nameForLog);
+ParticleConfig particleConfigFromPlist(const PlistValue& dict, const std::string& nameForLog,
+                                       EmbeddedPicture picture = EmbeddedPicture::Unpack);
 // Parses property-list bytes; std::nullopt (one log line) when they are no plist dict.
-std::optional<ParticleConfig> parseParticleConfig(std::string_view bytes, const std::string& nameForLog);
+std::optional<ParticleConfig> parseParticleConfig(std::string_view bytes, const std::string& nameForLog,
+                                                  EmbeddedPicture picture = EmbeddedPicture::Unpack);
 // Reads (through FileUtils) and parses a file; std::nullopt (one log line) when it cannot be read or parsed.
-std::optional<ParticleConfig> loadParticleConfig(const std::string& file);
+std::optional<ParticleConfig> loadParticleConfig(const std::string& file,
+                                                 EmbeddedPicture picture = EmbeddedPicture::Unpack);
 
 }  // namespace tarnel

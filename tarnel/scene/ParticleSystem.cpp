@@ -53,7 +53,14 @@ bool ParticleSystem::init() {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    const auto config = loadParticleConfig(plistFile);
+    // Every system of one list shares its embedded picture, unpacked and decoded once; the texture
+    // cache holds it under the list's path, so it goes when the cache is emptied.
+    if (FileUtils::isSafeName(plistFile)) {
+        const std::string path = FileUtils::instance().fullPathForFilename(plistFile);
+        if (!path.empty()) embeddedKey_ = "embedded picture of " + path;
+    }
+    const bool held = !embeddedKey_.empty() && TextureCache::instance().textureForKey(embeddedKey_);
+    const auto config = loadParticleConfig(plistFile, held ? EmbeddedPicture::Skip : EmbeddedPicture::Unpack);
     if (!config) return init();
     const size_t slash = plistFile.rfind('/');
     return initWithConfig(*config, slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1));
@@ -79,9 +86,12 @@ void ParticleSystem::loadTexture(const ParticleConfig& config, const std::string
     } else if (!name.empty() && FileUtils::isSafeName(name) && files.isFileExist(name)) {
         texture_ = TextureCache::instance().addImage(name);
     }
+    TextureCache& cache = TextureCache::instance();
+    if (!texture_ && !embeddedKey_.empty()) texture_ = cache.textureForKey(embeddedKey_);
     if (!texture_ && !config.texturePng.empty()) {
         if (auto image = decodePng(config.texturePng, name.empty() ? "embedded particle picture" : name)) {
-            texture_ = Texture2D::createWithImage(std::move(*image));
+            Texture2D* made = Texture2D::createWithImage(std::move(*image));
+            texture_ = embeddedKey_.empty() ? made : cache.addTexture(embeddedKey_, made);
         }
     }
     if (!texture_ && !name.empty() && config.texturePng.empty()) {

@@ -82,6 +82,7 @@ private:
     BlendFunc blendFunc_ = BlendFunc::premultiplied();
     bool autoRemoveOnFinish_ = false;
     bool empty_ = false;
+    std::string embeddedKey_;  // where the texture cache keeps the list's embedded picture; empty without a list
     std::vector<Quad> quads_;  // reused between frames
 };
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "tarnel/base/Log.h"
@@ -322,6 +325,31 @@ TEST_F(ParticleSystemTest, DrawsTexturedQuadsWithPremultipliedBlending) {
     EXPECT_EQ(recorder.batches[0].shader, ShaderKind::TextureColor);
     EXPECT_EQ(recorder.batches[0].quads.size(), 2u);
     EXPECT_EQ(recorder.batches[0].blend, (BlendFunc{blend::ONE, blend::ONE}));
+}
+
+// The embedded picture is unpacked and decoded once per list, not once per system.
+TEST_F(ParticleSystemTest, SystemsOfOneListShareItsEmbeddedPicture) {
+    auto* first = ParticleSystem::create(kFixtures + "ring.plist");
+    auto* second = ParticleSystem::create(kFixtures + "ring.plist");
+    ASSERT_NE(first->getTexture(), nullptr);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+
+    // Another list whose picture has the same (empty) name keeps its own.
+    const std::filesystem::path other = std::filesystem::temp_directory_path() / ("ring-copy-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(other);
+    std::filesystem::copy_file(std::string(BELVARO_TEST_FIXTURES) + "/particles/ring.plist", other / "copy.plist",
+                               std::filesystem::copy_options::overwrite_existing);
+    FileUtils::instance().setSearchPaths({BELVARO_TEST_FIXTURES, other.string()});
+    auto* copy = ParticleSystem::create("copy.plist");
+    ASSERT_NE(copy->getTexture(), nullptr);
+    EXPECT_NE(copy->getTexture(), first->getTexture());
+    std::filesystem::remove_all(other);
+
+    // An emptied cache is no reason to go without: the list is unpacked again.
+    TextureCache::instance().removeAllTextures();
+    auto* later = ParticleSystem::create(kFixtures + "ring.plist");
+    ASSERT_NE(later->getTexture(), nullptr);
+    EXPECT_NE(later->getTexture(), first->getTexture());
 }
 
 ParticleConfig stillParticle(PositionType type, const std::string& texture) {
