@@ -13,32 +13,16 @@ headless=$2
 script=$3
 work=$4
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "record and replay: Xvfb is not installed (apt-get install xvfb); skipped"
-  exit 77
-fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/../../app/desktop/smoke/xvfb-display.sh"
+start_xvfb "record and replay" "$work"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
-for _ in $(seq 1 100); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "record and replay: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$work/display")
-[[ -n "$display" ]] || { echo "record and replay: Xvfb gave no display number"; exit 1; }
-
-# X11 and the GL driver keep allocations for the life of the process (see xvfb-smoke.sh).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 play() {  # OUTPUT_PREFIX ARGS... : one desktop session
   local prefix=$1
   shift
-  DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-    timeout 120 "$player" --events --window 284x160 --writable "$work/data" "$@" \
+  timeout 120 "${on_xvfb[@]}" "$player" --events --window 284x160 --writable "$work/data" "$@" \
     >"$work/$prefix-events.txt" 2>"$work/$prefix-log.txt" </dev/null
 }
 fail() {
@@ -83,8 +67,7 @@ count=$(wc -l <cut-lines.txt)
 
 # A player killed in the middle of a session leaves a recording that replays to where it stopped.
 cp recording.txt first-session.txt
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-  "$player" --window 284x160 --writable "$work/data" --script "$script" >killed-events.txt 2>killed-log.txt </dev/null &
+"${on_xvfb[@]}" "$player" --window 284x160 --writable "$work/data" --script "$script" >killed-events.txt 2>killed-log.txt </dev/null &
 killed_pid=$!
 sleep 5
 kill -KILL "$killed_pid" 2>/dev/null

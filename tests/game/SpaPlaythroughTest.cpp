@@ -1,4 +1,6 @@
 // The whole spa played with drags only, page by page, until the phase completes.
+#include <array>
+
 #include "SpaTestSupport.h"
 #include "tarnel/scene/ParticleSystem.h"
 
@@ -95,22 +97,23 @@ protected:
         ASSERT_TRUE(spa->isJobDone(SpaJob::Steam));
         ASSERT_TRUE(dry(spa_tool::kTowel5));
     }
+    // Plays pages `first` to `last` (1 to 5) in order, each entered by Next; false once one failed.
+    bool playPages(int first, int last) {
+        using Page = void (SpaPlaythroughTest::*)();
+        static constexpr std::array<Page, 5> kPages{&SpaPlaythroughTest::playPage1, &SpaPlaythroughTest::playPage2,
+                                                    &SpaPlaythroughTest::playPage3, &SpaPlaythroughTest::playPage4,
+                                                    &SpaPlaythroughTest::playPage5};
+        for (int page = first; page <= last && !HasFatalFailure(); ++page) (this->*kPages[static_cast<size_t>(page - 1)])();
+        return !HasFatalFailure();
+    }
 };
 
 TEST_F(SpaPlaythroughTest, EveryJobByDraggingCompletesThePhaseOnce) {
     stepFrames(125);  // the greeting
-    playPage1();
-    if (HasFatalFailure()) return;
-    playPage2();
-    if (HasFatalFailure()) return;
-    playPage3();
-    if (HasFatalFailure()) return;
-    playPage4();
-    if (HasFatalFailure()) return;
+    if (!playPages(1, 4)) return;
     EXPECT_TRUE(spa->isPhasePending());
     const size_t heardBefore = effectsPlayed().size();
-    playPage5();
-    if (HasFatalFailure()) return;
+    if (!playPages(5, 5)) return;
 
     EXPECT_FALSE(spa->isPhasePending());
     // The towel's last wipe came two frames ago; the phase effect follows it by 0.5 s.
@@ -156,12 +159,7 @@ TEST_F(SpaPlaythroughTest, EveryJobByDraggingCompletesThePhaseOnce) {
 // The slices coming home are the last job: the phase completes with no further move.
 TEST_F(SpaPlaythroughTest, ThePhaseCompletesWhenTheLastJobIsDoneByATimer) {
     stepFrames(125);
-    playPage1();
-    if (HasFatalFailure()) return;
-    playPage2();
-    if (HasFatalFailure()) return;
-    playPage3();
-    if (HasFatalFailure()) return;
+    if (!playPages(1, 3)) return;
     goToPage(4);
     drag({itemPoint(spa_tool::kSteam), design::point(523, 360), design::point(530, 370)});
     stepFrames(4 * 60);
@@ -208,14 +206,7 @@ TEST_F(SpaPlaythroughTest, ARinseFinishedWithTheFingerStillCompletesThePhase) {
     stepFrames(70);
     ASSERT_TRUE(dry(spa_tool::kTowel1));
     ASSERT_TRUE(spa->isJobDone(SpaJob::Towel1));
-    playPage2();
-    if (HasFatalFailure()) return;
-    playPage3();
-    if (HasFatalFailure()) return;
-    playPage4();
-    if (HasFatalFailure()) return;
-    playPage5();
-    if (HasFatalFailure()) return;
+    if (!playPages(2, 5)) return;
     ASSERT_EQ(spa->doneJobCount(), kSpaJobCount - 1);
 
     goToPage(0);
@@ -234,16 +225,7 @@ TEST_F(SpaPlaythroughTest, ARinseFinishedWithTheFingerStillCompletesThePhase) {
 // Back in the half second between the last job and the phase effect: nothing follows the child out.
 TEST_F(SpaPlaythroughTest, BackRightAfterThePhaseLeavesNoCelebrationBehind) {
     stepFrames(125);
-    playPage1();
-    if (HasFatalFailure()) return;
-    playPage2();
-    if (HasFatalFailure()) return;
-    playPage3();
-    if (HasFatalFailure()) return;
-    playPage4();
-    if (HasFatalFailure()) return;
-    playPage5();
-    if (HasFatalFailure()) return;
+    if (!playPages(1, 5)) return;
     ASSERT_FALSE(spa->isPhasePending());
     director().handleBackKey();
     seconds(1.5f);

@@ -235,11 +235,7 @@ class SpaRinseRewardTest : public SpaStaleStateTest, public ::testing::WithParam
 TEST_P(SpaRinseRewardTest, LeavingAsTheRinseEndsSilencesItsCompliment) {
     seconds(2.1f);  // the greeting, after which Back works
     paintMask(spa_tool::kBlueMask);
-    const tarnel::Vec2 forehead = design::point(523, 552);
-    drag({itemPoint(spa_tool::kShower1), forehead}, false);
-    for (int frame = 0; frame < 600 && !spa->isJobDone(SpaJob::Rinse1); ++frame) {
-        moveTo(forehead + tarnel::Vec2(static_cast<float>(frame % 2), 0));
-    }
+    rinse(spa_tool::kShower1, SpaJob::Rinse1, false);
     ASSERT_TRUE(spa->isJobDone(SpaJob::Rinse1));
     ASSERT_TRUE(spa->isScheduled(&SpaView::audioSound)) << "the compliment is on its way";
     up();

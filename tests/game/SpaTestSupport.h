@@ -74,14 +74,15 @@ protected:
         }
         drag(path);
     }
-    // Holds the shower over the forehead until the job is done (or a limit).
-    void rinse(int showerTag, SpaJob job) {
+    // Holds the shower over the forehead until the job is done (or a limit), then lifts it
+    // unless `lift` is false.
+    void rinse(int showerTag, SpaJob job, bool lift = true) {
         const tarnel::Vec2 forehead = design::point(523, 552);
         drag({itemPoint(showerTag), forehead}, false);
         for (int frame = 0; frame < 600 && !spa->isJobDone(job); ++frame) {
             moveTo(forehead + tarnel::Vec2(static_cast<float>(frame % 2), 0));
         }
-        release();
+        if (lift) release();
     }
     // Wipes the visible drops one by one with the towel, waiting while none shows; true once
     // the towel has wiped all seventeen and gone back to the panel.

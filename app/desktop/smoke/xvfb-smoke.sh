@@ -12,39 +12,13 @@ script=$2
 work=$3
 expect_level=$4
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "desktop smoke: Xvfb is not installed (apt-get install xvfb); skipped"
-  exit 77
-fi
-
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-display.sh"
+start_xvfb "desktop smoke" "$work"
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
-for _ in $(seq 1 100); do
-  [[ -s "$work/display" ]] && break
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "desktop smoke: Xvfb did not start:"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$work/display")
-if [[ -z "$display" ]]; then
-  echo "desktop smoke: Xvfb gave no display number"
-  exit 1
-fi
-
-# X11, D-Bus and the GL driver keep allocations for the life of the process; a sanitizer build's
-# leak report would be about them, not the game (the game's own leaks are checked by the unit tests).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-  timeout 90 "$binary" --events --window 1136x640 --writable "$work/data" --script "$script" \
+timeout 90 "${on_xvfb[@]}" "$binary" --events --window 1136x640 --writable "$work/data" --script "$script" \
   >"$work/events.txt" 2>"$work/log.txt"
 status=$?
 fail() {
