@@ -7,12 +7,12 @@
 #include "SettingPanel.h"
 #include "StageChain.h"
 #include "bridge/HostCallbacks.h"
+#include "SharedPictureChecks.h"
 #include "engine/PlatformTestSupport.h"
 #include "tarnel/platform/FileUtils.h"
 
 #ifdef BELVARO_TESTS_WITH_GLES
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
+#include "OffscreenGles.h"
 #define BELVARO_HAVE_GLES 1
 #endif
 
@@ -30,8 +30,6 @@ protected:
         tapDone();
         seconds(1.1f);
     }
-    int shareSheets() const { return static_cast<int>(hostCallsTo("SaveImageAndroidJNI").size()); }
-    int savedPictures() const { return static_cast<int>(tracesStartingWith("file Image_Save.png").size()); }
 };
 
 TEST_F(DressUpFinishTest, TheDoneButtonMovesEveryPanelOut) {
@@ -97,16 +95,11 @@ TEST_F(DressUpFinishTest, SharingSavesTheDesignSizedPictureWithAlphaAndOpensTheS
     EXPECT_EQ(savedPictures(), 1);
     EXPECT_EQ(shareSheets(), 1);
     EXPECT_TRUE(hasLogContaining("Image Captured Successfully"));
-    const auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
-    ASSERT_TRUE(bytes);
-    ASSERT_GT(bytes->size(), 26u);
-    const auto be32 = [&](size_t at) {
-        return static_cast<uint32_t>((*bytes)[at]) << 24 | static_cast<uint32_t>((*bytes)[at + 1]) << 16 |
-               static_cast<uint32_t>((*bytes)[at + 2]) << 8 | (*bytes)[at + 3];
-    };
-    EXPECT_EQ(be32(16), 568u);
-    EXPECT_EQ(be32(20), 320u);
-    EXPECT_EQ((*bytes)[25], 6) << "RGBA: the picture keeps its alpha";
+    const auto saved = sharedpicture::read();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->image.width, 568);
+    EXPECT_EQ(saved->image.height, 320);
+    EXPECT_TRUE(saved->withAlpha) << "the picture keeps its alpha";
     for (tarnel::MenuItemImage* button : {stage->getShareButton(), stage->getMenuButton(), stage->getPrevButton()}) {
         EXPECT_TRUE(button->isVisible());
     }
@@ -186,19 +179,12 @@ TEST_F(DressUpFinishTest, SharingUnderAHostSqueezeKeepsTheLayersScale) {
 }
 
 #ifdef BELVARO_HAVE_GLES
-std::string solidPng(tarnel::Color4B color, int width, int height) {
-    std::vector<uint8_t> png;
-    EXPECT_TRUE(tarnel::encodePng(tarnel::testing::solidImage(width, height, color), png));
-    return std::string(png.begin(), png.end());
-}
+using sharedpicture::solidPng;
 
 TEST_F(DressUpFinishTest, TheSharedPictureShowsTheStageAtFullHeightWithoutItsButtons) {
     if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context: the picture is not drawn";
-    auto context = tarnel::EglContext::create(568, 320);
-    ASSERT_TRUE(context);
-    auto renderer = tarnel::GlesRenderer::create();
-    ASSERT_TRUE(renderer);
-    tarnel::setCurrentRenderer(renderer.get());
+    OffscreenGles gles(568, 320);
+    ASSERT_TRUE(gles.ready());
 
     constexpr tarnel::Color4B blue{20, 40, 250, 255};
     for (const char* button : {"menu.png", "share.png", "perivios.png"}) addResource(button, solidPng(blue, 72, 72));
@@ -220,16 +206,11 @@ TEST_F(DressUpFinishTest, TheSharedPictureShowsTheStageAtFullHeightWithoutItsBut
     finishStage();
     stage->setScaleY(0.5f);  // as the host may have squeezed it
     tapNode(stage->getShareButton());
-    const auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
-    ASSERT_TRUE(bytes);
-    const auto image = tarnel::decodePng(*bytes, "Image_Save.png");
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->width, 568);
-    ASSERT_EQ(image->height, 320);
-    const auto at = [&](tarnel::Vec2 p) {
-        const uint8_t* px = image->pixel(static_cast<int>(p.x), image->height - 1 - static_cast<int>(p.y));
-        return tarnel::Color4B{px[0], px[1], px[2], px[3]};
-    };
+    const auto saved = sharedpicture::read();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->image.width, 568);
+    ASSERT_EQ(saved->image.height, 320);
+    const auto at = [&](tarnel::Vec2 p) { return sharedpicture::at(saved->image, p); };
     for (tarnel::Menu* menu : {stage->getMenuButtonMenu(), stage->getShareButtonMenu(), stage->getPrevButtonMenu()}) {
         const tarnel::Color4B px = at(menu->getPosition());
         EXPECT_NE(px.b, 250) << "a button in the picture";
@@ -240,17 +221,13 @@ TEST_F(DressUpFinishTest, TheSharedPictureShowsTheStageAtFullHeightWithoutItsBut
     EXPECT_EQ(at({20, 300}).a, 0);
     EXPECT_FLOAT_EQ(stage->getScaleY(), 0.5f);
 
-    tarnel::Director::reset();
-    tarnel::setCurrentRenderer(nullptr);
+    tarnel::Director::reset();  // while the context is there for the stage's textures
 }
 
 TEST_F(DressUpFinishTest, TheSettingPanelsShareLeavesTheCataloguesOut) {
     if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context: the picture is not drawn";
-    auto context = tarnel::EglContext::create(568, 320);
-    ASSERT_TRUE(context);
-    auto renderer = tarnel::GlesRenderer::create();
-    ASSERT_TRUE(renderer);
-    tarnel::setCurrentRenderer(renderer.get());
+    OffscreenGles gles(568, 320);
+    ASSERT_TRUE(gles.ready());
 
     constexpr tarnel::Color4B green{0, 250, 0, 255};
     addResource("p4_Panel.png", solidPng(green, 180, 700));
@@ -260,19 +237,16 @@ TEST_F(DressUpFinishTest, TheSettingPanelsShareLeavesTheCataloguesOut) {
     tapNode(p4_setting->getItem(SettingButton::Gear));
     seconds(0.8f);
     tapNode(p4_setting->getItem(SettingButton::Share));
-    const auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
-    ASSERT_TRUE(bytes);
-    const auto image = tarnel::decodePng(*bytes, "Image_Save.png");
-    ASSERT_TRUE(image);
+    const auto saved = sharedpicture::read();
+    ASSERT_TRUE(saved);
     for (tarnel::Vec2 at : {designPoint(935, 366), designPoint(928, 589), designPoint(80, 300)}) {
-        const uint8_t* px = image->pixel(static_cast<int>(at.x), image->height - 1 - static_cast<int>(at.y));
-        EXPECT_EQ(px[0], 255) << "the room shows where a catalogue panel stands: " << at.x << ", " << at.y;
+        EXPECT_EQ(sharedpicture::at(saved->image, at).r, 255)
+            << "the room shows where a catalogue panel stands: " << at.x << ", " << at.y;
     }
     EXPECT_TRUE(stage->getRightPanel()->isVisible());
     EXPECT_TRUE(stage->getStrip(DressUpCatalogue::Dress)->isVisible());
 
-    tarnel::Director::reset();
-    tarnel::setCurrentRenderer(nullptr);
+    tarnel::Director::reset();  // while the context is there for the stage's textures
 }
 #endif
 

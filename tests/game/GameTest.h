@@ -165,6 +165,9 @@ protected:
         }
         return out;
     }
+    // Pictures saved for sharing, and share sheets asked of the host.
+    int savedPictures() const { return static_cast<int>(tracesStartingWith("file Image_Save.png").size()); }
+    int shareSheets() const { return static_cast<int>(hostCallsTo("SaveImageAndroidJNI").size()); }
     bool askedForPicture(const std::string& name) const {
         return std::find(pictures.begin(), pictures.end(), name) != pictures.end();
     }

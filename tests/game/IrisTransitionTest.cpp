@@ -11,8 +11,7 @@
 #include "tarnel/scene/Sprite.h"
 
 #if BELVARO_TESTS_WITH_GLES
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
+#include "OffscreenGles.h"
 #endif
 
 namespace {
@@ -111,26 +110,11 @@ TEST_F(IrisPicture, AtTheSwapALidCoversTheHole) {
 }
 
 #if BELVARO_TESTS_WITH_GLES
-class IrisPictureDrawn : public IrisPicture {
+class IrisPictureDrawn : public WithOffscreenGles<IrisPicture> {
 protected:
-    void SetUp() override {
-        if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context on this machine";
-        context_ = tarnel::EglContext::create(1280, 720);
-        ASSERT_TRUE(context_);
-        renderer_ = tarnel::GlesRenderer::create();
-        ASSERT_TRUE(renderer_);
-        tarnel::setCurrentRenderer(renderer_.get());
-        IrisPicture::SetUp();
-    }
-    void TearDown() override {
-        IrisPicture::TearDown();
-        tarnel::setCurrentRenderer(nullptr);
-        renderer_.reset();
-        context_.reset();
-    }
     // Pixels of the last frame that show the red or the green scene.
     size_t sceneShows() {
-        const tarnel::Image frame = renderer_->readFramePixels();
+        const tarnel::Image frame = renderer().readFramePixels();
         size_t shown = 0;
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {
@@ -140,9 +124,6 @@ protected:
         }
         return shown;
     }
-
-    std::unique_ptr<tarnel::EglContext> context_;
-    std::unique_ptr<tarnel::GlesRenderer> renderer_;
 };
 
 TEST_F(IrisPictureDrawn, OpenItShowsTheWholeSceneAndShutNothingOfIt) {

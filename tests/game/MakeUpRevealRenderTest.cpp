@@ -3,31 +3,19 @@
 #include "MakeUpTestSupport.h"
 
 #if BELVARO_TESTS_WITH_GLES
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
+#include "OffscreenGles.h"
 #include "tarnel/scene/RenderTexture.h"
 
 namespace {
 
 using tarnel::Vec2;
 
-class MakeUpRevealTest : public MakeUpTest {
+class MakeUpRevealTest : public WithOffscreenGles<MakeUpTest> {
 protected:
     void SetUp() override {
-        if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context on this machine";
-        context_ = tarnel::EglContext::create(1280, 720);
-        ASSERT_TRUE(context_);
-        renderer_ = tarnel::GlesRenderer::create();
-        ASSERT_TRUE(renderer_);
-        tarnel::setCurrentRenderer(renderer_.get());
-        MakeUpTest::SetUp();
+        WithOffscreenGles::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         stepFrames(2);  // the first snapshot
-    }
-    void TearDown() override {
-        MakeUpTest::TearDown();
-        tarnel::setCurrentRenderer(nullptr);
-        renderer_.reset();
-        context_.reset();
     }
     bool usesBuiltPictures() const override { return true; }
     // Alpha of the snapshot at a point of the layer (its pixels are the layer's points).
@@ -35,9 +23,6 @@ protected:
         const tarnel::Image picture = stage->getSnapshot()->newImage();
         return picture.pixel(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y))[3];
     }
-
-    std::unique_ptr<tarnel::EglContext> context_;
-    std::unique_ptr<tarnel::GlesRenderer> renderer_;
 };
 
 TEST_F(MakeUpRevealTest, TheSnapshotIsOpenOnlyAtTheEyes) {

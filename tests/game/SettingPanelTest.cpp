@@ -16,6 +16,7 @@
 #include "HairSalon.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
+#include "SharedPictureChecks.h"
 #include "SpaView.h"
 #include "p4_DressUp_View.h"
 #include "StageChain.h"
@@ -25,8 +26,7 @@
 #include "tarnel/scene/Sprite.h"
 
 #ifdef BELVARO_TESTS_WITH_GLES
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
+#include "OffscreenGles.h"
 #define BELVARO_HAVE_GLES 1
 #endif
 
@@ -35,12 +35,7 @@ namespace {
 constexpr int kUnfoldFrames = 42;  // the share button, last out, is full size after 0.7 s
 constexpr int kFoldFrames = 48;    // the gear, last in, is done after 0.8 s
 
-// A w x h picture of one colour as PNG bytes.
-std::string solidPng(tarnel::Color4B color, int width, int height) {
-    std::vector<uint8_t> png;
-    EXPECT_TRUE(tarnel::encodePng(tarnel::testing::solidImage(width, height, color), png));
-    return std::string(png.begin(), png.end());
-}
+using sharedpicture::solidPng;
 
 constexpr tarnel::Color4B kButtonColour{20, 40, 250, 255};
 
@@ -131,8 +126,6 @@ protected:
     bool audioDid(const std::string& event) const {
         return std::find(audio.events().begin(), audio.events().end(), event) != audio.events().end();
     }
-    int savedPictures() const { return static_cast<int>(tracesStartingWith("file Image_Save.png").size()); }
-    int shareSheets() const { return static_cast<int>(hostCallsTo("SaveImageAndroidJNI").size()); }
 };
 
 std::string pictureOf(tarnel::MenuItemSprite* item) {
@@ -484,12 +477,11 @@ TEST_F(SettingPanelTest, SavedPictureIsDesignSized) {
     startStage(4);
     unfold();
     tap(SettingButton::Share);
-    auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
-    ASSERT_TRUE(bytes);
-    auto image = tarnel::decodePng(*bytes, "Image_Save.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 568);
-    EXPECT_EQ(image->height, 320);
+    const auto saved = sharedpicture::read();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->image.width, 568);
+    EXPECT_EQ(saved->image.height, 320);
+    EXPECT_TRUE(saved->withAlpha) << "the picture keeps its alpha";
 }
 
 TEST_F(SettingPanelTest, PictureThatCannotBeSavedRequestsNoShareSheet) {
@@ -508,11 +500,8 @@ TEST_F(SettingPanelTest, PictureThatCannotBeSavedRequestsNoShareSheet) {
 #ifdef BELVARO_HAVE_GLES
 TEST_F(SettingPanelTest, SavedPictureHidesThePanelAndTheStagePanelsAndKeepsAlpha) {
     if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context: the picture is not drawn";
-    auto context = tarnel::EglContext::create(568, 320);
-    ASSERT_TRUE(context);
-    auto renderer = tarnel::GlesRenderer::create();
-    ASSERT_TRUE(renderer);
-    tarnel::setCurrentRenderer(renderer.get());
+    OffscreenGles gles(568, 320);
+    ASSERT_TRUE(gles.ready());
 
     constexpr tarnel::Color4B red{250, 0, 0, 255};
     addResource("backdrop.png", solidPng(red, 568, 160));
@@ -529,16 +518,11 @@ TEST_F(SettingPanelTest, SavedPictureHidesThePanelAndTheStagePanelsAndKeepsAlpha
     stage->setScaleY(0.5f);  // as the host may have squeezed it
 
     tap(SettingButton::Share);
-    auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
-    ASSERT_TRUE(bytes);
-    auto image = tarnel::decodePng(*bytes, "Image_Save.png");
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->width, 568);
-    ASSERT_EQ(image->height, 320);
-    const auto at = [&](tarnel::Vec2 p) {
-        const uint8_t* px = image->pixel(static_cast<int>(p.x), image->height - 1 - static_cast<int>(p.y));
-        return tarnel::Color4B{px[0], px[1], px[2], px[3]};
-    };
+    const auto saved = sharedpicture::read();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->image.width, 568);
+    ASSERT_EQ(saved->image.height, 320);
+    const auto at = [&](tarnel::Vec2 p) { return sharedpicture::at(saved->image, p); };
     // Every panel button is left out: nothing but transparency where they stand.
     for (SettingButton button : {SettingButton::Gear, SettingButton::Menu, SettingButton::Sound,
                                  SettingButton::Music, SettingButton::Share, SettingButton::Next,
@@ -557,8 +541,7 @@ TEST_F(SettingPanelTest, SavedPictureHidesThePanelAndTheStagePanelsAndKeepsAlpha
     EXPECT_TRUE(item(SettingButton::Gear)->isVisible());
     EXPECT_TRUE(item(SettingButton::Prev)->isVisible());
 
-    tarnel::Director::reset();
-    tarnel::setCurrentRenderer(nullptr);
+    tarnel::Director::reset();  // while the context is there for the stage's textures
 }
 #endif
 

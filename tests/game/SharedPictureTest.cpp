@@ -5,11 +5,11 @@
 #if BELVARO_TESTS_WITH_GLES
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "GameState.h"
-#include "tarnel/platform/FileUtils.h"
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
+#include "OffscreenGles.h"
+#include "SharedPictureChecks.h"
 
 namespace {
 
@@ -37,17 +37,10 @@ std::string png(int w, int h, const std::function<tarnel::Color4B(float x, float
     return {bytes.begin(), bytes.end()};
 }
 
-class SharedPictureTest : public SpaTest {
+// The spa as SpaTest builds it, with grey pictures, a blue mask and a soft round eraser.
+class SharedPictureTest : public WithOffscreenGles<SpaTest> {
 protected:
-    void SetUp() override {
-        if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context: the picture is not drawn";
-        context_ = tarnel::EglContext::create(1280, 720);
-        ASSERT_TRUE(context_);
-        renderer_ = tarnel::GlesRenderer::create();
-        ASSERT_TRUE(renderer_);
-        tarnel::setCurrentRenderer(renderer_.get());
-        // The spa as SpaTest builds it, with grey pictures, a blue mask and a soft round eraser.
-        GameTest::SetUp();
+    void addPictures() override {
         for (const auto& [name, white] : stagetest::manifestPictures()) {
             const auto decoded = tarnel::decodePng({reinterpret_cast<const uint8_t*>(white.data()), white.size()}, name);
             ASSERT_TRUE(decoded);
@@ -63,21 +56,7 @@ protected:
                                       [](float, float) { return tarnel::Color4B{kGrey, kGrey, kGrey, 255}; }));
             }
         }
-        applyDeviceProfile();
-        director().runWithScene(SpaView::scene());
-        stepFrames(1);
-        spa = dynamic_cast<SpaView*>(director().getRunningScene()->getChildren().front());
-        ASSERT_NE(spa, nullptr);
     }
-    void TearDown() override {
-        SpaTest::TearDown();
-        tarnel::setCurrentRenderer(nullptr);
-        renderer_.reset();
-        context_.reset();
-    }
-
-    std::unique_ptr<tarnel::EglContext> context_;
-    std::unique_ptr<tarnel::GlesRenderer> renderer_;
 };
 
 TEST_F(SharedPictureTest, AHalfBrushedMaskIsSharedOpaqueAndWithoutAHalo) {
@@ -87,15 +66,12 @@ TEST_F(SharedPictureTest, AHalfBrushedMaskIsSharedOpaqueAndWithoutAHalo) {
     ASSERT_NE(spaSetting, nullptr);
     spaSetting->Share();
 
-    const auto bytes = tarnel::FileUtils::instance().getDataFromWritableFile("Image_Save.png");
-    ASSERT_TRUE(bytes);
-    const auto picture = tarnel::decodePng(*bytes, "Image_Save.png");
-    ASSERT_TRUE(picture);
-    ASSERT_EQ(picture->width, 568);
-    ASSERT_EQ(picture->height, 320);
-    auto at = [&](int x, int y) {  // layer points, y up
-        const uint8_t* p = picture->pixel(x, picture->height - 1 - y);
-        return tarnel::Color4B{p[0], p[1], p[2], p[3]};
+    const auto saved = sharedpicture::read();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->image.width, 568);
+    ASSERT_EQ(saved->image.height, 320);
+    const auto at = [&](int x, int y) {
+        return sharedpicture::at(saved->image, tarnel::Vec2(static_cast<float>(x), static_cast<float>(y)));
     };
 
     // Across the stroke, from the snapshot through its soft edge into the revealed mask and out again.

@@ -2,36 +2,17 @@
 #include "SpaTestSupport.h"
 
 #if BELVARO_TESTS_WITH_GLES
-#include "tarnel/render/gles/EglContext.h"
-#include "tarnel/render/gles/GlesRenderer.h"
+#include "OffscreenGles.h"
 #include "tarnel/scene/RenderTexture.h"
 
 namespace {
 
-class SpaRevealTest : public SpaTest {
+class SpaRevealTest : public WithOffscreenGles<SpaTest> {
 protected:
-    void SetUp() override {
-        if (!tarnel::EglContext::isAvailable()) GTEST_SKIP() << "no off-screen EGL context on this machine";
-        context_ = tarnel::EglContext::create(1280, 720);
-        ASSERT_TRUE(context_);
-        renderer_ = tarnel::GlesRenderer::create();
-        ASSERT_TRUE(renderer_);
-        tarnel::setCurrentRenderer(renderer_.get());
-        SpaTest::SetUp();
-    }
-    void TearDown() override {
-        SpaTest::TearDown();
-        tarnel::setCurrentRenderer(nullptr);
-        renderer_.reset();
-        context_.reset();
-    }
     // Alpha of the reveal texture at a point of the layer (its pixels are the layer's points).
     static int alphaAt(const tarnel::Image& picture, tarnel::Vec2 p) {
         return picture.pixel(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y))[3];
     }
-
-    std::unique_ptr<tarnel::EglContext> context_;
-    std::unique_ptr<tarnel::GlesRenderer> renderer_;
 };
 
 TEST_F(SpaRevealTest, RevealedMaskFollowsTheBrushPath) {
