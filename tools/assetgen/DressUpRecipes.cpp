@@ -22,13 +22,8 @@ constexpr double kEyeHalfW = 8, kEyeHalfH = 7.5;
 
 Point eyeAt(const Frame& f, bool left) { return f.design(left ? kLeftEyeX : kRightEyeX, kEyeY); }
 
-void almond(cairo_t* cr, Point c, double hw, double hh) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, c.x - hw, c.y);
-    cairo_curve_to(cr, c.x - hw * 0.6, c.y - hh * 1.35, c.x + hw * 0.6, c.y - hh * 1.35, c.x + hw, c.y);
-    cairo_curve_to(cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
-    cairo_close_path(cr);
-}
+// The dress-up princess's eyes open a little rounder above.
+constexpr double kUpperLid = 1.35;
 
 // --- The princess -----------------------------------------------------------------------------
 
@@ -95,7 +90,7 @@ void face(Frame& f) {
     // The eyes lie under the face: it has holes there.
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    for (bool left : {true, false}) almond(cr, eyeAt(f, left), kEyeHalfW - 0.6, kEyeHalfH - 0.6);
+    for (bool left : {true, false}) almond(cr, eyeAt(f, left), kEyeHalfW - 0.6, kEyeHalfH - 0.6, kUpperLid);
     cairo_fill(cr);
     cairo_restore(cr);
     const Point nose = f.design(503, 600);
@@ -105,7 +100,7 @@ void face(Frame& f) {
 }
 
 void eyeWhite(Frame& f) {
-    almond(f.cr, eyeAt(f, f.text("side", "left") == "left"), kEyeHalfW, kEyeHalfH);
+    almond(f.cr, eyeAt(f, f.text("side", "left") == "left"), kEyeHalfW, kEyeHalfH, kUpperLid);
     fillSoft(f.cr, palette::white, 0.8);
 }
 
@@ -163,7 +158,7 @@ void closedEyes(Frame& f) {
     cairo_t* cr = f.cr;
     for (bool left : {true, false}) {
         const Point c = eyeAt(f, left);
-        almond(cr, c, kEyeHalfW + 0.8, kEyeHalfH + 0.8);
+        almond(cr, c, kEyeHalfW + 0.8, kEyeHalfH + 0.8, kUpperLid);
         fillOnly(cr, palette::skin);
         cairo_move_to(cr, c.x - kEyeHalfW, c.y);
         cairo_curve_to(cr, c.x - kEyeHalfW * 0.5, c.y + kEyeHalfH * 0.8, c.x + kEyeHalfW * 0.5,

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Manifest.h"
+#include "Point.h"
 
 namespace assetgen {
 
@@ -24,10 +25,6 @@ inline constexpr double kWindowW = 568, kWindowH = 320;
 inline constexpr double kRx = kWindowW / 1024, kRy = kWindowH / 768, kS = (kRx + kRy) / 2;
 // The spa's face layer is scaled by this about the window centre.
 inline constexpr double kFaceLayerScale = 0.9;
-
-struct Point {
-    double x = 0, y = 0;
-};
 
 // Window points per canvas pixel, horizontally and vertically; std::nullopt for a bad text.
 std::optional<Point> parseScale(const std::string& text);

@@ -59,14 +59,6 @@ Eye eyeFor(bool left) { return left ? kEyeLeft : kEyeRight; }
 // A point of the left side mirrored about the face's middle for the right side.
 double side(bool left, double leftX) { return left ? leftX : 2 * kFaceX + 1 - leftX; }
 
-void almond(cairo_t* cr, Point c, double hw, double hh) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, c.x - hw, c.y);
-    cairo_curve_to(cr, c.x - hw * 0.6, c.y - hh * 1.3, c.x + hw * 0.6, c.y - hh * 1.3, c.x + hw, c.y);
-    cairo_curve_to(cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
-    cairo_close_path(cr);
-}
-
 void faceOutline(const Canvas& c) {
     const Point centre = c.p(kFaceX, kFaceY);
     cairo_t* cr = c.f.cr;

@@ -23,13 +23,7 @@ void designEllipse(const Frame& f, double x, double y, double halfW, double half
 }
 
 void almond(const Frame& f, double x, double y, double halfW, double halfH) {
-    const Point c = f.design(x, y);
-    const double hw = Frame::dx(halfW), hh = Frame::dy(halfH);
-    cairo_new_sub_path(f.cr);
-    cairo_move_to(f.cr, c.x - hw, c.y);
-    cairo_curve_to(f.cr, c.x - hw * 0.6, c.y - hh * 1.3, c.x + hw * 0.6, c.y - hh * 1.3, c.x + hw, c.y);
-    cairo_curve_to(f.cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
-    cairo_close_path(f.cr);
+    assetgen::almond(f.cr, f.design(x, y), Frame::dx(halfW), Frame::dy(halfH));
 }
 
 // --- The princess -----------------------------------------------------------------------------

@@ -17,6 +17,14 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
+void almond(cairo_t* cr, Point c, double hw, double hh, double upper) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, c.x - hw, c.y);
+    cairo_curve_to(cr, c.x - hw * 0.6, c.y - hh * upper, c.x + hw * 0.6, c.y - hh * upper, c.x + hw, c.y);
+    cairo_curve_to(cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
+    cairo_close_path(cr);
+}
+
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     if (rx <= 0 || ry <= 0) return;
     cairo_save(cr);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Palette.h"
+#include "Point.h"
 
 namespace assetgen {
 
@@ -22,6 +23,9 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
 void heart(cairo_t* cr, double cx, double cy, double size);
 void polygon(cairo_t* cr, std::initializer_list<double> xy);
+// An eye opening centred on `c`, pointed at both ends; the lids bulge `upper` and 1.3 times the
+// half height (y down).
+void almond(cairo_t* cr, Point c, double hw, double hh, double upper = 1.3);
 
 // Fills the current path and strokes it with a darker rim of `line` units; clears the path.
 void fillSoft(cairo_t* cr, Rgba fill, double line);

@@ -26,14 +26,6 @@ void faceOval(const Frame& f) {
     ellipse(f.cr, c.x, c.y, kFaceHalfW, kFaceHalfH);
 }
 
-void almond(cairo_t* cr, Point c, double hw, double hh) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, c.x - hw, c.y);
-    cairo_curve_to(cr, c.x - hw * 0.6, c.y - hh * 1.3, c.x + hw * 0.6, c.y - hh * 1.3, c.x + hw, c.y);
-    cairo_curve_to(cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
-    cairo_close_path(cr);
-}
-
 // P1_Body.png: hair falling behind, shoulders in a bathrobe, neck, ears and the bare face.
 void spaBody(Frame& f) {
     cairo_t* cr = f.cr;

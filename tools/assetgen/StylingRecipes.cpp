@@ -59,14 +59,6 @@ constexpr double kFringeY = 578;
 
 double eyeX(bool left) { return left ? kEyeLeftX : kEyeRightX; }
 
-void almond(cairo_t* cr, Point c, double hw, double hh) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, c.x - hw, c.y);
-    cairo_curve_to(cr, c.x - hw * 0.6, c.y - hh * 1.3, c.x + hw * 0.6, c.y - hh * 1.3, c.x + hw, c.y);
-    cairo_curve_to(cr, c.x + hw * 0.6, c.y + hh * 1.3, c.x - hw * 0.6, c.y + hh * 1.3, c.x - hw, c.y);
-    cairo_close_path(cr);
-}
-
 void eyeOpening(cairo_t* cr, const FaceMap& m, bool left, double grow = 0) {
     almond(cr, m.at(eyeX(left), kEyeY), m.w(kEyeHW + grow), m.h(kEyeHH + grow));
 }
