@@ -5,21 +5,18 @@
 // prints the median per move and its share of a 60 Hz frame (goal: at most 10 %).
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "OffscreenGame.h"
+#include "StrokeSwing.h"
 #include "P2_MakeUp.h"
 #include "tarnel/scene/Sprite.h"
 
 namespace {
 
 namespace bs = benchsupport;
-using Clock = std::chrono::steady_clock;
 constexpr float kStroke = 300;
 std::vector<double> g_moveMs;
 
@@ -34,19 +31,10 @@ void BM_SpongeStroke300(benchmark::State& state) {
     bs::down(bs::worldOf(stage->getTrayTool(makeup_layout::tray::kSponge)));
     const tarnel::Vec2 forehead = stage->fingerFor(0, {295, 815});
     const tarnel::Vec2 ends[2] = {forehead - tarnel::Vec2(kStroke / 2, 0), forehead + tarnel::Vec2(kStroke / 2, 0)};
-    bs::move(ends[0]);
-    glFinish();
-    int side = 1;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        bs::move(ends[side]);
-        glFinish();
-        g_moveMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        side = 1 - side;
-    }
+    const tarnel::Vec2 lifted = bs::swingStroke(state, ends, g_moveMs);
     state.counters["markers_covered"] = stage->getCoverage().coveredCount();
     state.counters["tool_step"] = stage->getToolStep();
-    bs::up(ends[side]);
+    bs::up(lifted);
 }
 BENCHMARK(BM_SpongeStroke300)->Unit(benchmark::kMillisecond)->Iterations(200);
 

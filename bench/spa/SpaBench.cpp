@@ -15,6 +15,7 @@
 #include "GameState.h"
 #include "OffscreenGame.h"
 #include "SpaView.h"
+#include "StrokeSwing.h"
 #include "tarnel/render/gles/GlesRenderer.h"
 #include "tarnel/scene/MenuItem.h"
 
@@ -42,18 +43,9 @@ void BM_BrushStroke200(benchmark::State& state) {
     bs::down(bs::worldOf(spa->itemForTool(spa_tool::kBlueMask)));
     const tarnel::Vec2 tipToFinger{50 * design::rx(), -150 * design::ry()};
     const tarnel::Vec2 ends[2] = {tarnel::Vec2(190, 180) + tipToFinger, tarnel::Vec2(390, 180) + tipToFinger};
-    bs::move(ends[0]);
-    glFinish();
-    int side = 1;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        bs::move(ends[side]);
-        glFinish();
-        g_moveMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        side = 1 - side;
-    }
+    const tarnel::Vec2 lifted = bs::swingStroke(state, ends, g_moveMs);
     state.counters["dots_covered"] = spa->getCoveredDots();
-    bs::up(ends[side]);
+    bs::up(lifted);
 }
 BENCHMARK(BM_BrushStroke200)->Unit(benchmark::kMillisecond)->Iterations(200);
 
