@@ -2,7 +2,7 @@
 # Builds the browser version into build-web/ with Debian's emscripten: belvaro.js, belvaro.wasm,
 # belvaro.data (the packed resources) and the page. The resources are the native build's
 # generated folder, so the native build runs first (scripts/build.sh).
-# Exits 77 when emscripten is not installed. Never reads standard input.
+# Exits 77 when emscripten or npm is not installed. Never reads standard input.
 #   BELVARO_BUILD_DIR      the native build folder (default: build)
 #   BELVARO_WEB_BUILD_DIR  the browser build folder (default: build-web)
 #   BELVARO_JOBS           parallel jobs (default: 4; the browser build is small)
@@ -15,8 +15,8 @@ native_dir=${BELVARO_BUILD_DIR:-build}
 web_dir=${BELVARO_WEB_BUILD_DIR:-build-web}
 jobs=${BELVARO_JOBS:-4}
 
-if ! command -v emcmake >/dev/null 2>&1; then
-  echo "build-web: emscripten is not installed (scripts/bootstrap.sh installs it)" >&2
+if ! command -v emcmake >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  echo "build-web: emscripten or npm is not installed (scripts/bootstrap.sh installs them)" >&2
   exit 77
 fi
 # Debian's emscripten takes its Node modules (acorn, ...) from Debian's node packages.
@@ -33,6 +33,11 @@ if [[ -z ${EM_CACHE:-} ]] && command -v em-config >/dev/null 2>&1; then
     export EM_CACHE
     echo "build-web: $system_cache is not writable; emscripten's cache is $EM_CACHE"
   fi
+fi
+
+# The JS libraries bundled into the page (app/web/package-lock.json), again whenever the lock changes.
+if [[ ! app/web/node_modules/.package-lock.json -nt app/web/package-lock.json ]]; then
+  (cd app/web && npm ci --no-audit --no-fund --loglevel=error </dev/null)
 fi
 
 if [[ ! -x "$native_dir/bin/belvaro-headless" || ! -d "$native_dir/Resources" ]]; then

@@ -6,7 +6,10 @@
 #include <cstdint>
 
 extern "C" {
-void* tarnel_web_picture(const uint8_t* bytes, size_t length, int* width, int* height);
+// Straight RGBA of PNG bytes, or 0 with the reason written into `why`.
+void* tarnel_web_decode_png(const uint8_t* bytes, size_t length, int* width, int* height, char* why, size_t whyCapacity);
+// A gzip or zlib stream unpacked, or 0 when it is broken or unpacks to over maxBytes.
+void* tarnel_web_inflate(const uint8_t* bytes, size_t length, size_t maxBytes, size_t* unpacked);
 void* tarnel_web_encode_png(const uint8_t* rgba, int width, int height, int* length);
 int tarnel_web_font_usable(const char* path);
 // Pixels, 0 when nothing is drawn, or (void*)-1 when the font cannot be used; size[0..1] = w, h.

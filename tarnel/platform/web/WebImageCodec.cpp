@@ -1,30 +1,51 @@
-// PNG through the browser's own decoder: every picture in the packed resources was decoded
-// before main, and is found here by its bytes. Any other picture (embedded in a particle list,
-// written at run time) is decoded here and now by our own decoder. PNG out goes through a canvas.
+// PNG through a JS library (tarnel_codec: fast-png), synchronously, as the game asks for a
+// picture and needs it now; PNG out goes through a canvas.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
 #include "tarnel/base/Log.h"
-#include "tarnel/platform/web/PngDecoder.h"
 #include "tarnel/platform/web/WebBridge.h"
 #include "tarnel/render/ImageCodec.h"
 
 namespace tarnel {
+namespace {
+
+uint32_t bigEndian32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 | static_cast<uint32_t>(at[2]) << 8 | at[3];
+}
+
+// Refuses from the header a picture too large to hold, before any pixel memory exists.
+bool headerAllows(std::span<const uint8_t> data, const std::string& nameForLog) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr uint8_t kHeader[4] = {'I', 'H', 'D', 'R'};
+    if (data.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), data.begin()) ||
+        !std::equal(std::begin(kHeader), std::end(kHeader), data.begin() + 12)) {
+        log("image: cannot decode %s: not a PNG", nameForLog.c_str());
+        return false;
+    }
+    const uint32_t width = bigEndian32(data.data() + 16);
+    const uint32_t height = bigEndian32(data.data() + 20);
+    if (width == 0 || height == 0 || width > static_cast<uint32_t>(kMaxImageSide) ||
+        height > static_cast<uint32_t>(kMaxImageSide)) {
+        log("image: %s is %u x %u, refused (at most %d on a side)", nameForLog.c_str(), width, height, kMaxImageSide);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<Image> decodePng(std::span<const uint8_t> data, const std::string& nameForLog) {
+    if (!headerAllows(data, nameForLog)) return std::nullopt;
     int width = 0;
     int height = 0;
-    auto* pixels = static_cast<uint8_t*>(tarnel_web_picture(data.data(), data.size(), &width, &height));
+    std::array<char, 160> why{};
+    auto* pixels = static_cast<uint8_t*>(
+        tarnel_web_decode_png(data.data(), data.size(), &width, &height, why.data(), why.size()));
     if (!pixels) {
-        std::string why;
-        auto image = decodePngPixels(data, why);
-        if (!image) log("image: cannot decode %s: %s", nameForLog.c_str(), why.c_str());
-        return image;
-    }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        log("image: %s is %d x %d, refused", nameForLog.c_str(), width, height);
-        std::free(pixels);
+        log("image: cannot decode %s: %s", nameForLog.c_str(), why.data());
         return std::nullopt;
     }
     Image image;

@@ -1,37 +1,39 @@
-// Before main: settings folder back from IndexedDB, then every picture, sound and font in the
-// packed resources decoded once by the browser (pictures off the main thread where it can).
+// Before main: the settings folder back from IndexedDB and the fonts loaded. Sounds are decoded
+// by the browser in the background from the moment they are unpacked (one asked for before it
+// is ready starts once it is); pictures are decoded when the game asks for them (tarnel_codec),
+// so the first frame waits for neither.
 Module['tarnel'] = Module['tarnel'] || {};
 (function () {
   var state = Module['tarnel'];
-  state.pictures = new Map();   // "hash:length" -> [{bytes, bitmap}]
-  state.sounds = new Map();     // path -> AudioBuffer
+  state.sounds = new Map();     // path -> {buffer, failed, waiting: [callbacks]}
   state.fonts = new Map();      // path -> CSS family name
-  state.hash = function (bytes) {
-    var h = 0x811c9dc5;
-    for (var i = 0; i < bytes.length; i++) { h ^= bytes[i]; h = Math.imul(h, 0x01000193); }
-    return (h >>> 0) + ':' + bytes.length;
-  };
   var AudioContextClass = typeof AudioContext !== 'undefined' ? AudioContext
                         : (typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null);
   state.audio = AudioContextClass ? new AudioContextClass() : null;
 
-  function decodePicture(bytes, path) {
-    var blob = new Blob([bytes], { type: 'image/png' });
-    var options = { premultiplyAlpha: 'none', colorSpaceConversion: 'none' };
-    return createImageBitmap(blob, options).then(function (bitmap) {
-      var key = state.hash(bytes);
-      var list = state.pictures.get(key) || [];
-      list.push({ bytes: bytes, bitmap: bitmap });
-      state.pictures.set(key, list);
-    }, function () { console.log('web: the browser cannot decode ' + path); });
-  }
+  // Calls back with the decoded buffer, or null when there is none; at once when it is ready.
+  state.whenSoundReady = function (path, callback) {
+    var sound = state.sounds.get(path);
+    if (!sound || sound.failed) callback(null);
+    else if (sound.buffer) callback(sound.buffer);
+    else sound.waiting.push(callback);
+  };
 
   function decodeSound(bytes, path) {
-    if (!state.audio) return Promise.resolve();
+    if (!state.audio) return;
+    var sound = { buffer: null, failed: false, waiting: [] };
+    state.sounds.set(path, sound);
+    var settle = function (buffer) {
+      sound.buffer = buffer;
+      sound.failed = !buffer;
+      var waiting = sound.waiting;
+      sound.waiting = [];
+      waiting.forEach(function (callback) { callback(buffer); });
+    };
     var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-    return new Promise(function (resolve) {
-      state.audio.decodeAudioData(copy, function (buffer) { state.sounds.set(path, buffer); resolve(); },
-                                  function () { console.log('web: the browser cannot decode ' + path); resolve(); });
+    state.audio.decodeAudioData(copy, settle, function () {
+      console.log('web: the browser cannot decode ' + path);
+      settle(null);
     });
   }
 
@@ -45,22 +47,27 @@ Module['tarnel'] = Module['tarnel'] || {};
     }, function () { console.log('web: the browser cannot use the font ' + path); });
   }
 
-  // The packed files pass through here as they are unpacked; each one is written to the file
-  // system once the browser has decoded it.
+  // The packed sounds and fonts pass through here as they are unpacked: a sound goes to the file
+  // system at once, a font once the browser has it. Pictures are plain files.
   var fonts = 0;
   Module['noImageDecoding'] = true;
   Module['noAudioDecoding'] = true;
   Module['preloadPlugins'] = Module['preloadPlugins'] || [];
   Module['preloadPlugins'].unshift({
-    canHandle: function (name) { return /\.(png|mp3|ogg|wav|ttf|otf)$/i.test(name); },
+    canHandle: function (name) { return /\.(mp3|ogg|wav|ttf|otf)$/i.test(name); },
     handle: function (byteArray, name, onload) {
       var bytes = byteArray instanceof Uint8Array ? byteArray : new Uint8Array(byteArray);
-      var work = /\.png$/i.test(name) ? decodePicture(bytes, name)
-               : /\.(ttf|otf)$/i.test(name) ? loadFont(bytes, name, fonts++)
-               : decodeSound(bytes, name);
-      work.then(function () { onload(byteArray); });
+      if (/\.(ttf|otf)$/i.test(name)) {
+        loadFont(bytes, name, fonts++).then(function () { onload(byteArray); });
+      } else {
+        decodeSound(bytes, name);
+        onload(byteArray);
+      }
     }
   });
+
+  // Once the rest of the script has started the wasm fetch, while the pack is still on its way.
+  setTimeout(function () { tarnelCodec.warmUp(); }, 0);
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {

@@ -1,6 +1,6 @@
 // The browser side of the web platform layer: pictures, text, XML, sound, sharing, settings.
-// Everything here runs on the main thread between frames; pictures and sounds were decoded
-// before main (tarnel_preload.js).
+// Everything here runs on the main thread between frames; pictures are decoded as they are
+// asked for (tarnel_codec), sounds in the background since they were unpacked (tarnel_preload.js).
 mergeInto(LibraryManager.library, {
   $tarnelWeb: {
     canvas: null,
@@ -16,44 +16,19 @@ mergeInto(LibraryManager.library, {
       if (ptr) HEAPU8.set(bytes, ptr);
       return ptr;
     },
-    gl: undefined,
-    // Straight RGBA of a decoded bitmap: through a texture and a framebuffer read (exact alpha),
-    // else a 2D canvas (which rounds colour where alpha is low).
-    straightPixels: function (bitmap) {
-      var width = bitmap.width, height = bitmap.height;
-      if (tarnelWeb.gl === undefined) {
-        var glCanvas = document.createElement('canvas');
-        tarnelWeb.gl = glCanvas.getContext('webgl', { premultipliedAlpha: false }) || null;
-      }
-      var gl = tarnelWeb.gl;
-      if (gl) {
-        var texture = gl.createTexture();
-        gl.bindTexture(gl.TEXTURE_2D, texture);
-        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        var framebuffer = gl.createFramebuffer();
-        gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
-        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
-        var pixels = null;
-        if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE) {
-          pixels = new Uint8Array(width * height * 4);
-          gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        }
-        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
-        gl.deleteFramebuffer(framebuffer);
-        gl.deleteTexture(texture);
-        if (pixels) return pixels;  // texture rows are the picture's rows, top row first
-      }
-      var context = tarnelWeb.context2d(width, height);
-      context.clearRect(0, 0, width, height);
-      context.drawImage(bitmap, 0, 0);
-      return context.getImageData(0, 0, width, height).data;
+    // A message for the caller's buffer of `capacity` bytes.
+    tell: function (text, ptr, capacity) {
+      if (ptr && capacity > 0) stringToUTF8(text, ptr, capacity);
     },
-    music: null,        // {buffer, loop, source, startedAt, offset, paused, ended}
+    music: null,        // {buffer, loop, source, startedAt, offset, paused, ended}; no buffer while it decodes
     musicGain: null,
     effectsGain: null,
-    effects: null,       // id -> source node (a Map, made on first use)
+    effects: null,       // id -> {source}, no source while it decodes (a Map, made on first use)
+    silence: function (effect) {
+      if (!effect.source) return;
+      try { effect.source.stop(); } catch (e) {}
+      effect.source.disconnect();
+    },
     gains: function () {
       var audio = Module['tarnel'].audio;
       if (!tarnelWeb.effects) tarnelWeb.effects = new Map();
@@ -90,26 +65,32 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Straight RGBA (malloc'd, the caller frees) of a picture the browser decoded before main, or 0.
-  tarnel_web_picture__deps: ['$tarnelWeb', 'malloc'],
-  tarnel_web_picture: function (ptr, length, widthOut, heightOut) {
-    var state = Module['tarnel'];
-    var bytes = HEAPU8.subarray(ptr, ptr + length);
-    var list = state.pictures.get(state.hash(bytes)) || [];
-    for (var i = 0; i < list.length; i++) {
-      var entry = list[i];
-      if (entry.bytes.length !== length) continue;
-      var same = true;
-      for (var k = 0; k < length && same; k++) same = entry.bytes[k] === bytes[k];
-      if (!same) continue;
-      var bitmap = entry.bitmap;
-      // A WebGL upload keeps straight alpha exactly, which a 2D canvas would round.
-      var rgba = tarnelWeb.straightPixels(bitmap);
-      HEAP32[widthOut >> 2] = bitmap.width;
-      HEAP32[heightOut >> 2] = bitmap.height;
-      return tarnelWeb.copyOut(rgba);
+  // Straight RGBA (malloc'd, the caller frees) of PNG bytes, or 0 with the reason in `why`.
+  tarnel_web_decode_png__deps: ['$tarnelWeb', 'malloc'],
+  tarnel_web_decode_png: function (ptr, length, widthOut, heightOut, why, whyCapacity) {
+    var picture = tarnelCodec.decodePng(HEAPU8.subarray(ptr, ptr + length));
+    if (picture.error) {
+      tarnelWeb.tell(picture.error, why, whyCapacity);
+      return 0;
     }
-    return 0;
+    var pixels = tarnelWeb.copyOut(picture.rgba);
+    if (!pixels) {
+      tarnelWeb.tell('no memory for its pixels', why, whyCapacity);
+      return 0;
+    }
+    HEAP32[widthOut >> 2] = picture.width;
+    HEAP32[heightOut >> 2] = picture.height;
+    return pixels;
+  },
+
+  // A gzip or zlib stream unpacked (malloc'd; length through lengthOut), or 0.
+  tarnel_web_inflate__deps: ['$tarnelWeb', 'malloc'],
+  tarnel_web_inflate: function (ptr, length, maxBytes, lengthOut) {
+    var result = tarnelCodec.inflate(HEAPU8.subarray(ptr, ptr + length), maxBytes);
+    if (result.error) return 0;
+    var out = tarnelWeb.copyOut(result.bytes.length ? result.bytes : new Uint8Array(1));
+    if (out) HEAPU32[lengthOut >> 2] = result.bytes.length;
+    return out;
   },
 
   // PNG bytes of straight RGBA (malloc'd; length through lengthOut), or 0.
@@ -197,23 +178,32 @@ mergeInto(LibraryManager.library, {
     return out;
   },
 
-  // --- Sound: the same rules as the desktop mixer (one music track, many effects by id)
+  // --- Sound: the same rules as the desktop mixer (one music track, many effects by id). A sound
+  // still decoding is known: it starts once decoded, unless stopped (or paused) before then.
   tarnel_web_sound_known: function (pathPtr) {
     var state = Module['tarnel'];
-    return state.audio && state.sounds.has(UTF8ToString(pathPtr)) ? 1 : 0;
+    var sound = state.audio && state.sounds.get(UTF8ToString(pathPtr));
+    return sound && !sound.failed ? 1 : 0;
   },
 
   tarnel_web_music_play__deps: ['$tarnelWeb'],
   tarnel_web_music_play: function (pathPtr, loop, volume) {
     var state = Module['tarnel'];
-    var buffer = state.audio && state.sounds.get(UTF8ToString(pathPtr));
+    var path = UTF8ToString(pathPtr);
+    var sound = state.audio && state.sounds.get(path);
     tarnelWeb.stopMusicSource();
     tarnelWeb.music = null;
-    if (!buffer) return 0;
+    if (!sound || sound.failed) return 0;
     tarnelWeb.gains();
     tarnelWeb.musicGain.gain.value = volume;
-    tarnelWeb.music = { buffer: buffer, loop: !!loop };
-    tarnelWeb.startMusic(0);
+    var music = { buffer: null, loop: !!loop, source: null, offset: 0, paused: false, ended: false };
+    tarnelWeb.music = music;
+    state.whenSoundReady(path, function (buffer) {
+      if (tarnelWeb.music !== music) return;
+      if (!buffer) { music.ended = true; return; }
+      music.buffer = buffer;
+      if (!music.paused) tarnelWeb.startMusic(0);
+    });
     return 1;
   },
   tarnel_web_music_stop__deps: ['$tarnelWeb'],
@@ -225,14 +215,16 @@ mergeInto(LibraryManager.library, {
   tarnel_web_music_pause: function () {
     var music = tarnelWeb.music;
     if (!music || music.paused || music.ended) return;
-    music.offset += Module['tarnel'].audio.currentTime - music.startedAt;
+    if (music.source) music.offset += Module['tarnel'].audio.currentTime - music.startedAt;
     tarnelWeb.stopMusicSource();
     music.paused = true;
   },
   tarnel_web_music_resume__deps: ['$tarnelWeb'],
   tarnel_web_music_resume: function () {
     var music = tarnelWeb.music;
-    if (music && music.paused) tarnelWeb.startMusic(music.offset);
+    if (!music || !music.paused) return;
+    if (music.buffer) tarnelWeb.startMusic(music.offset);
+    else music.paused = false;
   },
   tarnel_web_music_volume__deps: ['$tarnelWeb'],
   tarnel_web_music_volume: function (volume) {
@@ -246,34 +238,37 @@ mergeInto(LibraryManager.library, {
   tarnel_web_effect_play__deps: ['$tarnelWeb'],
   tarnel_web_effect_play: function (pathPtr, loop, volume, id) {
     var state = Module['tarnel'];
-    var buffer = state.audio && state.sounds.get(UTF8ToString(pathPtr));
-    if (!buffer) return 0;
+    var path = UTF8ToString(pathPtr);
+    var sound = state.audio && state.sounds.get(path);
+    if (!sound || sound.failed) return 0;
     tarnelWeb.gains();
     tarnelWeb.effectsGain.gain.value = volume;
-    var source = state.audio.createBufferSource();
-    source.buffer = buffer;
-    source.loop = !!loop;
-    source.connect(tarnelWeb.effectsGain);
-    source.onended = function () { if (tarnelWeb.effects.get(id) === source) tarnelWeb.effects.delete(id); };
-    tarnelWeb.effects.set(id, source);
-    source.start();
+    var effect = { source: null };
+    tarnelWeb.effects.set(id, effect);
+    state.whenSoundReady(path, function (buffer) {
+      if (tarnelWeb.effects.get(id) !== effect) return;
+      if (!buffer) { tarnelWeb.effects.delete(id); return; }
+      var source = state.audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = !!loop;
+      source.connect(tarnelWeb.effectsGain);
+      source.onended = function () { if (tarnelWeb.effects.get(id) === effect) tarnelWeb.effects.delete(id); };
+      effect.source = source;
+      source.start();
+    });
     return 1;
   },
   tarnel_web_effect_stop__deps: ['$tarnelWeb'],
   tarnel_web_effect_stop: function (id) {
-    var source = tarnelWeb.effects && tarnelWeb.effects.get(id);
-    if (!source) return;
+    var effect = tarnelWeb.effects && tarnelWeb.effects.get(id);
+    if (!effect) return;
     tarnelWeb.effects.delete(id);
-    try { source.stop(); } catch (e) {}
-    source.disconnect();
+    tarnelWeb.silence(effect);
   },
   tarnel_web_effect_stop_all__deps: ['$tarnelWeb'],
   tarnel_web_effect_stop_all: function () {
     if (!tarnelWeb.effects) return;
-    tarnelWeb.effects.forEach(function (source) {
-      try { source.stop(); } catch (e) {}
-      source.disconnect();
-    });
+    tarnelWeb.effects.forEach(tarnelWeb.silence);
     tarnelWeb.effects.clear();
   },
   tarnel_web_effect_playing__deps: ['$tarnelWeb'],
