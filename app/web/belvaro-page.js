@@ -1,6 +1,7 @@
 // The page around the game: the canvas, the progress bar while the resources load, the
-// tap-to-start veil where the browser wants a gesture before sound, and the history entry
-// that turns the browser's back button into the game's Back.
+// tap-to-start veil where the browser wants a gesture before sound (on a phone or tablet its tap
+// also asks for fullscreen and a landscape lock), and the history entry that turns the browser's
+// back button into the game's Back.
 (function () {
   'use strict';
   var bar = document.getElementById('loading-bar');
@@ -16,12 +17,44 @@
     loading.style.display = 'none';
   }
 
+  // Either may be refused (a desktop browser, an iPhone, a frame): the game then plays as it is.
+  // Both are asked for inside the tap's own handler, as some browsers want.
+  function refused(what) {
+    return function (error) { console.log('web: ' + what + ' (' + ((error && error.name) || error) + ')'); };
+  }
+
+  function lockLandscape() {
+    var orientation = window.screen && window.screen.orientation;
+    if (!orientation || typeof orientation.lock !== 'function') return;
+    try {
+      Promise.resolve(orientation.lock('landscape')).catch(refused('the orientation stays as it is'));
+    } catch (error) {
+      refused('the orientation stays as it is')(error);
+    }
+  }
+
+  function enterFullscreen(event) {
+    if (event.pointerType === 'mouse') return;  // a desktop window stays as the player left it
+    var root = document.documentElement;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (document.fullscreenElement || typeof request !== 'function') {
+      lockLandscape();
+      return;
+    }
+    try {
+      Promise.resolve(request.call(root, { navigationUI: 'hide' })).then(lockLandscape, refused('no fullscreen'));
+    } catch (error) {
+      refused('no fullscreen')(error);
+    }
+  }
+
   function offerSoundVeil() {
     var audio = Module['tarnel'] && Module['tarnel'].audio;
     if (!audio || audio.state === 'running') return;
     veil.style.display = 'flex';
     var start = function (event) {
       event.preventDefault();
+      enterFullscreen(event);
       audio.resume();
       veil.style.display = 'none';
       veil.removeEventListener('pointerdown', start);

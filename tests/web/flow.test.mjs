@@ -10,7 +10,9 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import { launch, layoutToPage, serve } from './browser.mjs';
+import { png } from './pngs.mjs';
 
 const [buildDir, headless, outDir] = process.argv.slice(2);
 if (!buildDir || !headless || !outDir) {
@@ -81,6 +83,22 @@ function meanDifference(page, a, b) {
   }, Buffer.from(a).toString('base64'), Buffer.from(b).toString('base64'));
 }
 
+// Pixels of a PNG within 8 of `rgb` in every channel, decoded by the page's browser.
+function countColour(page, bytes, rgb) {
+  return page.evaluate(async (base64, [r, g, b]) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }));
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (Math.abs(pixels[i] - r) <= 8 && Math.abs(pixels[i + 1] - g) <= 8 && Math.abs(pixels[i + 2] - b) <= 8) ++count;
+    }
+    return count;
+  }, Buffer.from(bytes).toString('base64'), rgb);
+}
+
 // A Web Share API of the test's own: it keeps the first file shared, then goes away, so that the
 // next share finds none and downloads.
 function stubWebShare(page) {
@@ -117,8 +135,31 @@ class GamePage {
       const match = /^(\d+\.\d{3}) (.*)$/.exec(text);
       if (match) this.events.push(match[2]);
     });
-    page.on('pageerror', (error) => { this.logs.push(`page error: ${error.message}`); failures.push(`page error: ${error.message}`); });
+    page.on('pageerror', (error) => { this.logs.push(`page error: ${error.message}`); check(false, `page error: ${error.message}`); });
   }
+
+  // A phone's browser: sound waits for a tap (headless chromium lets it start at once), and
+  // fullscreen and the orientation lock are answered as a browser that refuses both ('refuse') or
+  // that goes fullscreen and cannot lock ('allow'); what was asked for is in belvaroScreenCalls.
+  stubScreen(mode) {
+    return this.page.evaluateOnNewDocument((allow) => {
+      const Original = window.AudioContext;
+      window.AudioContext = class extends Original {
+        constructor(...args) { super(...args); this.suspend(); }
+      };
+      const calls = window.belvaroScreenCalls = [];
+      Element.prototype.requestFullscreen = () => {
+        calls.push('fullscreen');
+        return allow ? Promise.resolve() : Promise.reject(new TypeError('Permissions check failed'));
+      };
+      ScreenOrientation.prototype.lock = (orientation) => {
+        calls.push(`lock ${orientation}`);
+        return Promise.reject(new DOMException('not here', 'NotSupportedError'));
+      };
+    }, mode === 'allow');
+  }
+
+  screenCalls() { return this.page.evaluate(() => window.belvaroScreenCalls.join(', ')); }
 
   async open(url) {
     this.events.length = 0;
@@ -126,9 +167,8 @@ class GamePage {
     await this.page.waitForFunction(() => window.Module && window.Module.calledRun && window.Module._belvaro_web_time,
                                     { timeout: stepTimeoutMs });
     // The sound veil, where the browser wants a gesture first, is tapped like a player would.
-    if (await this.page.$eval('#veil', (veil) => getComputedStyle(veil).display !== 'none')) {
-      await this.page.touchscreen.tap(20, 20);
-    }
+    this.veilShown = await this.page.$eval('#veil', (veil) => getComputedStyle(veil).display !== 'none');
+    if (this.veilShown) await this.page.touchscreen.tap(20, 20);
   }
 
   gameTime() { return this.page.evaluate(() => window.Module._belvaro_web_time()); }
@@ -208,18 +248,18 @@ try {
   mkdirSync(downloads, { recursive: true });
   await (await game.page.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
-  // --- The spa flow, against the headless runner's events for the same script
+  // --- The spa flow, against the headless runner's events for the same script, in a browser that
+  // refuses fullscreen
+  await game.stubScreen('refuse');
   await game.open(`${server.url}?events`);
   check(await game.waitForEvent(/^scene MainScreen$/) !== null, 'the title screen comes up');
+  check(game.veilShown && await game.screenCalls() === 'fullscreen',
+        `the veil's tap asks for fullscreen, and no lock once it is refused (${await game.screenCalls()})`);
   await stubWebShare(game.page);
   const shots = path.join(outDir, 'shots');
   mkdirSync(shots, { recursive: true });
   const started = Date.now();
-  // Once the mask is shot, the pictures the browser decoded while loading are forgotten: the share
-  // empties the texture cache, so the building after Back is drawn from pictures our own decoder
-  // reads as the game asks for them, as it does for pictures outside the pack.
-  const forget = () => game.page.evaluate(() => window.Module.tarnel.pictures.clear());
-  await game.play(readFileSync(flowFile, 'utf8'), shots, { 'spa-mask.png': forget });
+  await game.play(readFileSync(flowFile, 'utf8'), shots);
   console.log(`web: the flow took ${((Date.now() - started) / 1000).toFixed(1)} s for ${(await game.gameTime()).toFixed(1)} s of game time`);
   // Console lines arrive a little after the frame that printed them.
   const expectedScenes = scenes(reference).length;
@@ -254,8 +294,7 @@ try {
         `without the Web Share API the picture is downloaded as ${sharedName} (${JSON.stringify(downloadedSize)})`);
 
   const refused = game.logs.filter((line) => line.includes('image: cannot decode'));
-  check(refused.length === 0 && await game.page.evaluate(() => window.Module.tarnel.pictures.size === 0),
-        `pictures the browser did not decode are decoded in the page (${refused.join('; ') || 'none refused'})`);
+  check(refused.length === 0, `every picture the game asks for decodes (${refused.join('; ') || 'none refused'})`);
 
   // The pictures look like the headless runner's: the shared one and the window shots.
   const compared = [];
@@ -271,10 +310,47 @@ try {
 
   await game.page.close();  // one game at a time on the software renderer
 
+  // --- A particle list whose picture is embedded (gzip, base64) shows that picture: the building's
+  // sky list is swapped for one of large opaque particles of a magenta picture no file has.
+  const particles = new GamePage(await browser.newPage());
+  await particles.open(`${server.url}?events`);
+  check(await particles.waitForEvent(/^scene MainScreen$/) !== null, 'the title screen comes up for the particles');
+  const magenta = png({ width: 8, height: 8, colorType: 2, depth: 8, rows: Array(8).fill([].concat(...Array(8).fill([255, 0, 255]))) });
+  const swapped = await particles.page.evaluate((embedded) => {
+    const file = '/res/SkyParticle.plist';
+    let list = FS.readFile(file, { encoding: 'utf8' });
+    const set = (key, value) => {
+      const pattern = new RegExp(`(<key>${key}</key>\\s*)<(real|integer|string)>[^<]*</\\2>`);
+      if (!pattern.test(list)) throw new Error(`${key} is not in the list`);
+      list = list.replace(pattern, `$1${value}`);
+    };
+    set('textureFileName', '<string>embedded-only.png</string>');
+    for (const key of ['startParticleSize', 'finishParticleSize']) set(key, '<real>48.0</real>');
+    for (const key of ['startParticleSizeVariance', 'finishParticleSizeVariance', 'finishColorAlpha']) set(key, key === 'finishColorAlpha' ? '<real>1.0</real>' : '<real>0.0</real>');
+    for (const key of ['startColorAlpha', 'finishColorGreen', 'finishColorBlue']) set(key, '<real>1.0</real>');
+    set('emissionRate', '<real>60.0</real>');
+    set('maxParticles', '<integer>120</integer>');
+    list = list.replace('<key>textureFileName</key>', `<key>textureImageData</key>\n<string>${embedded}</string>\n<key>textureFileName</key>`);
+    FS.writeFile(file, list);
+    return true;
+  }, gzipSync(magenta).toString('base64')).catch((error) => `${error.message}`);
+  check(swapped === true, `the sky's particle list is swapped (${swapped})`);
+  await particles.play('wait 1\ntap 767 263\nwait 3\nshot particles-embedded.png\n', shots);
+  const magentaPixels = await countColour(particles.page, readFileSync(path.join(shots, 'particles-embedded.png')), [255, 0, 255]);
+  const magentaBefore = await countColour(particles.page, readFileSync(path.join(headlessDir, 'after-back.png')), [255, 0, 255]);
+  check(magentaPixels > 2000 && magentaBefore < 50,
+        `the embedded picture shows in the building (${magentaPixels} magenta pixels, ${magentaBefore} without it)`);
+  const unpackRefused = particles.logs.filter((line) => /particles|image: cannot decode/.test(line));
+  check(unpackRefused.length === 0, `the embedded picture unpacks and decodes (${unpackRefused.join('; ') || 'no complaint'})`);
+  await particles.page.close();
+
   // --- A language pick survives a reload
   const picker = new GamePage(await browser.newPage());
+  await picker.stubScreen('allow');
   await picker.open(`${server.url}?events`);
   check(await picker.waitForEvent(/^scene MainScreen$/) !== null, 'the title screen comes up again');
+  check(picker.veilShown && await picker.screenCalls() === 'fullscreen, lock landscape',
+        `once fullscreen, the page asks for landscape; its refusal changes nothing (${await picker.screenCalls()})`);
   const saved = await picker.page.evaluate(() => window.Module.tarnel.savedSettings || 0);
   await picker.play('wait 1\ntap 148 700\ntap 605 393\nwait 0.5\n', shots);
   check(await picker.waitForEvent(/^setting MyMultiLanguageID 6$/) !== null, 'the pick is stored');

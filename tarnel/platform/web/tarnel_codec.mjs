@@ -8,7 +8,7 @@ import { Gunzip, Unzlib, zlibSync } from 'fflate';
 // Pushing the input a slice at a time lets a stream that unpacks too far be stopped early.
 const kInflateSlice = 16384;
 
-// gzip when it starts with the gzip magic, else zlib; null when broken or over maxBytes.
+// gzip when it starts with the gzip magic, else zlib; {bytes}, or {error} when broken or over maxBytes.
 function inflate(packed, maxBytes) {
   const chunks = [];
   let total = 0;
@@ -32,7 +32,43 @@ function inflate(packed, maxBytes) {
   const out = new Uint8Array(total);
   let at = 0;
   for (const chunk of chunks) { out.set(chunk, at); at += chunk.length; }
+  // fflate leaves the checks to its caller; zlib, which the native build uses, makes them.
+  const tail = new DataView(packed.buffer, packed.byteOffset, packed.byteLength);
+  if (gzip) {
+    if (packed.length < 18 || tail.getUint32(packed.length - 8, true) !== crc32(out) ||
+        tail.getUint32(packed.length - 4, true) !== (total >>> 0)) {
+      return { error: 'the gzip check or length does not match' };
+    }
+  } else if (packed.length < 6 || tail.getUint32(packed.length - 4) !== adler32(out)) {
+    return { error: 'the zlib check does not match' };
+  }
   return { bytes: out };
+}
+
+let crcTable = null;
+function crc32(bytes) {
+  if (!crcTable) {
+    crcTable = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+      let c = n;
+      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      crcTable[n] = c >>> 0;
+    }
+  }
+  let crc = 0xffffffff;
+  for (let i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+function adler32(bytes) {
+  let a = 1;
+  let b = 0;
+  for (let i = 0; i < bytes.length;) {
+    for (const end = Math.min(bytes.length, i + 5552); i < end; ++i) { a += bytes[i]; b += a; }
+    a %= 65521;
+    b %= 65521;
+  }
+  return ((b << 16) | a) >>> 0;
 }
 
 // Samples at the picture's depth brought to 8 bits, as libpng's expand and scale_16 do.
