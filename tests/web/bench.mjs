@@ -1,9 +1,9 @@
 // The browser build's numbers in headless chromium (software WebGL), as one summary line:
 // navigation to the game's first frame and to the title screen's, frame time in the spa while a
-// finger paints, and what is downloaded (each file once; wasm + js also gzip-compressed, as a
-// server that compresses would send them). Goals here: the first frame <= 3 s (the splash then
-// shows for the 2 s the game gives it, so the title comes 2 s later by design), wasm + js <= 3 MB
-// compressed. A measurement, never a pass or fail on a number.
+// finger paints, and what is downloaded (each file once; wasm + the game's js and the picture
+// decoder's also gzip-compressed, as a server that compresses would send them). Goals here: the
+// first frame <= 3 s (the splash then shows for the 2 s the game gives it, so the title comes 2 s
+// later by design), wasm + js <= 3 MB compressed. A measurement, never a pass or fail on a number.
 //   node bench.mjs BUILD_WEB_DIR [--quick]     (--quick: a short paint, to check the bench runs)
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -92,7 +92,7 @@ try {
   const p95 = intervals[Math.floor(intervals.length * 0.95)];
 
   const size = (name) => readFileSync(path.join(buildDir, name));
-  const code = Buffer.concat([size('belvaro.wasm'), size('belvaro.js')]);
+  const code = Buffer.concat([size('belvaro.wasm'), size('belvaro.js'), size('tarnel_codec.js')]);
   const downloaded = [...counted.values()].reduce((sum, bytes) => sum + bytes, 0);
   const mb = (bytes) => (bytes / 1e6).toFixed(2);
   console.log(`web bench: first frame ${(firstFrame / 1000).toFixed(2)} s (goal 3 s), title ${(title / 1000).toFixed(2)} s` +
