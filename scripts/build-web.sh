@@ -20,7 +20,9 @@ if ! command -v emcmake >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; the
   exit 77
 fi
 # Debian's emscripten takes its Node modules (acorn, ...) from Debian's node packages.
-node_modules=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' | xargs -r dirname | xargs -r dirname)
+# (grep reads the whole list: stopping at the first match could end dpkg with SIGPIPE, which
+# pipefail turns into a failed build.)
+node_modules=$(dpkg -L node-acorn 2>/dev/null | grep '/acorn/package.json$' | sed -n 1p | xargs -r dirname | xargs -r dirname || true)
 export NODE_PATH=${NODE_PATH:-${node_modules:-/usr/share/nodejs}}
 # emcc builds its system libraries into its cache on first use, and a cache owned by root cannot
 # take them. Debian's is frozen and complete (read-only use works for anyone); an empty folder
