@@ -34,8 +34,6 @@ constexpr const char* kRegionSound = "Sparkle 4.mp3";
 constexpr const char* kFinalLine = "WOW I AM LOOKING GREAT .mp3";
 constexpr int kLipstickStep = layout::kStepCount - 1;
 
-const tarnel::BlendFunc kErasing{tarnel::blend::ZERO, tarnel::blend::ONE_MINUS_SRC_ALPHA};
-
 void show(tarnel::Sprite* sprite, bool visible) {
     if (sprite) sprite->setVisible(visible);
 }
