@@ -15,7 +15,7 @@
 namespace tarnel {
 
 struct GlesRendererOptions {
-    bool trimQuads = true;       // quads shrunk to the texels that can show (QuadTrimmer)
+    bool trimQuads = true;       // quads shrunk to the texels that can show (QuadTrimmer); faded-out ones left out
     bool pointSprites = true;    // small upright squares drawn as points (PointSprites)
     bool opaqueBatches = true;   // a batch that hides what is under it drawn with blending off
     bool whiteBatches = true;    // a batch in plain white drawn without multiplying by its colour

@@ -1,5 +1,5 @@
-// The renderer's shortcuts (quads trimmed to the texels that can show, opaque batches drawn with
-// blending off, backdrops drawn from their copy) must give the picture drawing every quad as
+// The renderer's shortcuts (quads trimmed to the texels that can show, faded-out ones left out,
+// opaque batches drawn with blending off, backdrops drawn from their copy) must give the picture drawing every quad as
 // submitted gives.
 #include <algorithm>
 #include <cmath>
@@ -97,6 +97,13 @@ TEST_F(ShortcutsTest, MixedSceneLooksTheSameWithAndWithoutThem) {
         if (s.texture == atlasPicture.get()) s.uv = Rect(0.5f * (i % 2), 0.5f * ((i / 2) % 2), 0.5f, 0.5f);
         scene.push_back(s);
         if (i == 12) scene.push_back({opaquePicture.get(), {90, 40}, 30, 20});  // opaque over others
+    }
+    // Faded out to nothing, over the others, in each blend (and blending off, which still writes zeros).
+    for (int i = 0; i < 5; ++i) {
+        Placed s{starPicture.get(), {float(20 + i * 22), float(30 + i * 15)}, float(40 + i * 6), float(i * 31)};
+        s.color = {0, 0, 0, 0};
+        s.blend = i < 4 ? blends[i] : BlendFunc::disabled();
+        scene.push_back(s);
     }
     // Small upright squares (drawn as points), some over the edges, overlapping the others.
     for (int i = 0; i < 12; ++i) {
@@ -242,6 +249,45 @@ TEST_F(ShortcutsTest, QuadsOverClearTexelsAreDroppedOnlyWhenTheBlendKeepsTheBack
         renderer->endFrame();
         EXPECT_EQ(renderer->quadsLastFrame(), c.quadsDrawn);
         EXPECT_TRUE(near(pixelFromBottom(renderer->readFramePixels(), kSide / 2, kSide / 2), c.centre));
+    }
+}
+
+TEST_F(ShortcutsTest, FadedOutQuadsAreLeftOutOnlyWhenTheBlendKeepsTheBackground) {
+    auto starPicture = pictureOf(64, star);
+    const Color4B clear{0, 0, 0, 0}, seen{100, 50, 25, 128};  // seen: not opaque, so it hides nothing
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        ShaderKind shader;
+        std::vector<Color4B> colours;  // one quad over the whole frame each, in this order
+        size_t quadsDrawn;
+    };
+    const Case cases[] = {
+        {"premultiplied", BlendFunc::premultiplied(), ShaderKind::TextureColor, {clear}, 0},
+        {"straight alpha", BlendFunc::straightAlpha(), ShaderKind::TextureColor, {clear}, 0},
+        {"additive", BlendFunc::additive(), ShaderKind::TextureColor, {clear}, 0},
+        {"eraser", {blend::ZERO, blend::ONE_MINUS_SRC_ALPHA}, ShaderKind::TextureColor, {clear}, 0},
+        {"plain colour", BlendFunc::premultiplied(), ShaderKind::ColorOnly, {clear}, 0},
+        {"blending off writes zeros", BlendFunc::disabled(), ShaderKind::TextureColor, {clear}, 1},
+        {"source alpha keeps nothing of the background", {blend::ONE, blend::SRC_ALPHA}, ShaderKind::TextureColor,
+         {clear}, 1},
+        {"one clear among shown ones", BlendFunc::premultiplied(), ShaderKind::ColorOnly, {seen, clear, seen}, 2},
+        {"clear alpha but some colour adds", BlendFunc::premultiplied(), ShaderKind::ColorOnly, {{0, 40, 0, 0}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Quad> quads;
+        for (const Color4B colour : c.colours) quads.push_back(quadOver(Rect(0, 0, kSide, kSide), colour));
+        Image pictures[2];
+        for (const bool shortcuts : {false, true}) {
+            renderer->setShortcuts(shortcuts);
+            renderer->beginFrame(context->drawablePixels(), context->drawablePixels(), {0, 0, 1, 1});
+            renderer->submitQuads(starPicture.get(), c.blend, c.shader, quads);
+            renderer->endFrame();
+            pictures[shortcuts] = renderer->readFramePixels();
+        }
+        EXPECT_EQ(renderer->quadsLastFrame(), c.quadsDrawn);
+        EXPECT_TRUE(samePicture(pictures[true], pictures[false]));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "tarnel/base/Log.h"
 #include "tarnel/render/gles/GlPixels.h"
@@ -353,6 +354,13 @@ bool allWhite(std::span<const Quad> quads) {
     });
 }
 
+// A quad in colour (0, 0, 0, 0) shades every pixel to zero, whatever its picture.
+bool isClear(const Quad& q) {
+    uint32_t any = 0;
+    for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) any |= v->color.r | v->color.g | v->color.b | v->color.a;
+    return any == 0;
+}
+
 bool allOpaque(std::span<const Quad> quads) {
     return std::all_of(quads.begin(), quads.end(), [](const Quad& q) {
         return (q.bl.color.a & q.br.color.a & q.tl.color.a & q.tr.color.a) == 255;
@@ -371,6 +379,15 @@ void GlesRenderer::submit(Texture2D* texture, BlendFunc blend, ShaderKind shader
     }
     if (shader == ShaderKind::ColorOnly) texture = nullptr;
     if (shader == ShaderKind::TextureColor && !texture) return;
+    // Faded-out sprites: a zero source leaves the destination as it is under such a blend.
+    if (options_.trimQuads && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
+        std::any_of(quads.begin(), quads.end(), isClear)) {
+        shown_.clear();
+        std::copy_if(quads.begin(), quads.end(), std::back_inserter(shown_), [](const Quad& q) { return !isClear(q); });
+        use_.trimmedQuads += static_cast<int>(quads.size() - shown_.size());
+        quads = shown_;
+        if (quads.empty()) return;
+    }
     if (!pending_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || shader != batchShader_)) flush();
     if (pending_.empty()) batchOpaque_ = batchWhite_ = batchPoints_ = true;
     batchTexture_ = texture;

@@ -4,15 +4,15 @@
 // so any GlContextProvider works. The design size is stretched onto the whole viewport in x and y.
 // Consecutive quads that share texture, blend function and shader go out as one draw call.
 // Shortcuts, each a switch of GlesRendererOptions that changes speed only: quads are trimmed to the
-// texels that can show (QuadTrimmer); a batch that covers what is under it completely (opaque
-// picture, no fade, a normal blend) is drawn with blending off; one drawn in plain white skips the
-// colour, and one made only of small upright squares showing their whole picture goes out as point
-// sprites (PointSprites). An opaque picture over the whole window is drawn from a copy at the
-// window's size once it repeats (BackdropCache), so each pixel reads one texel. Every driver gets
-// the same path: nothing depends on what the GPU reports itself to be. The window's batches are
-// kept until the frame's end (or until something needs them drawn: a render target, a read-back),
-// and quads that later opaque pictures hide, or that lie out of view, are left out or cut down
-// first (HiddenQuads).
+// texels that can show (QuadTrimmer), and faded out to clear colour left out; a batch that covers
+// what is under it completely (opaque picture, no fade, a normal blend) is drawn with blending off;
+// one drawn in plain white skips the colour, and one made only of small upright squares showing
+// their whole picture goes out as point sprites (PointSprites). An opaque picture over the whole
+// window is drawn from a copy at the window's size once it repeats (BackdropCache), so each pixel
+// reads one texel. Every driver gets the same path: nothing depends on what the GPU reports itself
+// to be. The window's batches are kept until the frame's end (or until something needs them drawn:
+// a render target, a read-back), and quads that later opaque pictures hide, or that lie out of
+// view, are left out or cut down first (HiddenQuads).
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   renderer->setOptions(GlesRendererOptions::none());  // every quad drawn as submitted
@@ -94,7 +94,7 @@ public:
     double pixelsLastFrame() const { return lastFramePixels_; }
     // How often the last finished frame took each shortcut.
     struct ShortcutUse {
-        int trimmedQuads = 0;    // quads drawn as trimmed pieces, or left out as clear
+        int trimmedQuads = 0;    // quads drawn as trimmed pieces, or left out as clear (picture or colour)
         int pointSprites = 0;    // quads drawn as points
         int opaqueBatches = 0;   // batches that asked for blending, drawn without
         int whiteBatches = 0;    // batches drawn without multiplying by their colour
@@ -188,6 +188,7 @@ private:
     Options options_;
     QuadTrimmer trimmer_;
     std::vector<Quad> trimmed_;
+    std::vector<Quad> shown_;  // a submission less its quads in clear colour
     BackdropCache backdrop_;
 
     // The window's batches kept for the frame's end.
