@@ -13,10 +13,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
-#include <sched.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,9 +21,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "BackgroundLoad.h"
 #include "BenchScene.h"
 #include "tarnel/base/Ref.h"
 #include "tarnel/base/RefPtr.h"
@@ -295,32 +292,6 @@ void measureInterleaved(std::string label, bool loaded) {
     g_runs.push_back(std::move(run));
 }
 
-// One thread spinning on each core this process may run on, while it lives.
-class BusyCores {
-public:
-    BusyCores() {
-        cpu_set_t cpus;
-        CPU_ZERO(&cpus);
-        const int count = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus)
-                                                                        : int(std::thread::hardware_concurrency());
-        for (int i = 0; i < std::max(count, 1); ++i) {
-            threads_.emplace_back([this] {
-                uint64_t spin = 0;
-                while (!stop_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++spin);
-            });
-        }
-    }
-    ~BusyCores() {
-        stop_ = true;
-        for (std::thread& thread : threads_) thread.join();
-    }
-    size_t size() const { return threads_.size(); }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
-
 BENCHMARK(BM_GlesRendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sdl2RendererFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FillLimit)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -378,8 +349,8 @@ int main(int argc, char** argv) {
     // "Without load": nothing of ours runs beside it, whatever else the machine does.
     measureInterleaved("without load", false);
     if (load) {
-        BusyCores busy;
-        measureInterleaved("under load (" + std::to_string(busy.size()) + " busy threads)", true);
+        benchsupport::BackgroundLoad busy(benchsupport::usableCores());
+        measureInterleaved("under load (" + std::to_string(busy.threads()) + " busy threads)", true);
     }
     printSummary();
     tarnel::AutoreleasePool::instance().clear();
