@@ -71,16 +71,17 @@ bool MakeUpStrokeProduct::stamp(const tarnel::Rect& q) {
         texelColumn_[static_cast<size_t>(x - xa)] = std::clamp(static_cast<int>(first) + 1, 0, width_);
         columnWeight_[static_cast<size_t>(x - xa)] = s - first;
     }
-    // Per padded texel column v (from -1), the first of the stamp's pixel columns reading a texel
-    // at or past v: the columns read rise with x, so a row whose texels above zero lie in
-    // [shownFrom, shownTo] reaches the pixels [at(shownFrom - 1), at(shownTo + 1)).
-    firstReading_.resize(static_cast<size_t>(width_) + 4);
-    for (int v = -1, k = 0; v <= width_ + 2; ++v) {
-        while (k < n && texelColumn_[static_cast<size_t>(k)] < v) ++k;
-        firstReading_[static_cast<size_t>(v + 1)] = k;
-    }
     const int* column = texelColumn_.data();
     const float* weight = columnWeight_.data();
+    // The first of the stamp's pixel columns reading a texel at or past v: the columns read rise
+    // with x, and a row's texels above zero begin and end about where the last row's did, so the
+    // search walks from the last answer.
+    const auto firstReading = [&](int& k, int v) {
+        while (k > 0 && column[k - 1] >= v) --k;
+        while (k < n && column[k] < v) ++k;
+        return k;
+    };
+    int fromColumn = 0, toColumn = n;
     const int span = columns_ * kCell;
     for (int y = ya; y < yb; ++y) {
         const float s = (static_cast<float>(y) + 0.5f - qy0) * texelsPerY - 0.5f;
@@ -91,8 +92,8 @@ bool MakeUpStrokeProduct::stamp(const tarnel::Rect& q) {
         const int shownTo = std::max(lastShown_[texelRow], lastShown_[texelRow + 1]);
         if (shownFrom > shownTo) continue;
         // In pixels of the bounds from here on.
-        const int x0 = xa - left + firstReading_[static_cast<size_t>(shownFrom)];
-        const int x1 = xa - left + firstReading_[static_cast<size_t>(shownTo) + 2];
+        const int x0 = xa - left + firstReading(fromColumn, shownFrom - 1);
+        const int x1 = xa - left + firstReading(toColumn, shownTo + 1);
         if (x0 >= x1) continue;
         const float* low = alpha_.data() + texelRow * paddedWidth_;
         const float* high = low + paddedWidth_;
@@ -109,7 +110,10 @@ bool MakeUpStrokeProduct::stamp(const tarnel::Rect& q) {
                 const float above = high[c] + (high[c + 1] - high[c]) * fx;
                 out[x] *= 1.0f - (below + (above - below) * fy);
             }
-            for (int cell = from / kCell; cell <= (to - 1) / kCell; ++cell) cells[cell] = 1;
+            // Mostly one or two cells: the ends are set without a call to fill.
+            const int firstCell = from / kCell, lastCell = (to - 1) / kCell;
+            cells[firstCell] = cells[lastCell] = 1;
+            for (int cell = firstCell + 1; cell < lastCell; ++cell) cells[cell] = 1;
             visited_ += to - from;
         };
         const auto done = [&](int x) { return out[x] < kSettled; };

@@ -79,10 +79,9 @@ private:
     std::vector<Settled> settled_;
     long long visited_ = 0;
     // The stamp being drawn: per pixel column, the padded texel column read first and the weight
-    // of the one after it; per padded texel column, the first pixel column reading it or past it.
+    // of the one after it.
     std::vector<int> texelColumn_;
     std::vector<float> columnWeight_;
-    std::vector<int> firstReading_;
 
     std::vector<uint8_t> picture_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
