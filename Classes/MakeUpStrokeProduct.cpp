@@ -62,8 +62,8 @@ bool MakeUpStrokeProduct::stamp(const tarnel::Rect& q) {
     // around it; the padding stands for the clamped edges.
     const float texelsPerX = static_cast<float>(width_) / (qx1 - qx0);
     const float texelsPerY = static_cast<float>(height_) / (qy1 - qy0);
-    stampLeft_ = xa;
-    texelColumn_.resize(static_cast<size_t>(xb - xa));
+    const int n = xb - xa;
+    texelColumn_.resize(static_cast<size_t>(n));
     columnWeight_.resize(texelColumn_.size());
     for (int x = xa; x < xb; ++x) {
         const float s = (static_cast<float>(x) + 0.5f - qx0) * texelsPerX - 0.5f;
@@ -71,79 +71,80 @@ bool MakeUpStrokeProduct::stamp(const tarnel::Rect& q) {
         texelColumn_[static_cast<size_t>(x - xa)] = std::clamp(static_cast<int>(first) + 1, 0, width_);
         columnWeight_[static_cast<size_t>(x - xa)] = s - first;
     }
-    // The pixel columns that read a texel in [shownFrom, shownTo]: found again only when a row's
-    // texels above zero differ from the last row's (rarely, for pictures of one shape).
-    int lastFrom = -1, lastTo = -1, x0 = xa, x1 = xa;
+    const int* column = texelColumn_.data();
+    const float* weight = columnWeight_.data();
+    // The first of the stamp's pixel columns reading a texel at or past v: the columns read rise
+    // with x, and a row's texels above zero begin and end about where the last row's did, so the
+    // search walks from the last answer.
+    const auto firstReading = [&](int& k, int v) {
+        while (k > 0 && column[k - 1] >= v) --k;
+        while (k < n && column[k] < v) ++k;
+        return k;
+    };
+    int fromColumn = 0, toColumn = n;
+    const int span = columns_ * kCell;
     for (int y = ya; y < yb; ++y) {
         const float s = (static_cast<float>(y) + 0.5f - qy0) * texelsPerY - 0.5f;
         const float first = std::floor(s);
         const int row = std::clamp(static_cast<int>(first) + 1, 0, height_);
-        // The pixels of this row that can read a texel above zero (the columns read rise with x).
-        const int shownFrom = std::min(firstShown_[static_cast<size_t>(row)], firstShown_[static_cast<size_t>(row) + 1]);
-        const int shownTo = std::max(lastShown_[static_cast<size_t>(row)], lastShown_[static_cast<size_t>(row) + 1]);
+        const auto texelRow = static_cast<size_t>(row);
+        const int shownFrom = std::min(firstShown_[texelRow], firstShown_[texelRow + 1]);
+        const int shownTo = std::max(lastShown_[texelRow], lastShown_[texelRow + 1]);
         if (shownFrom > shownTo) continue;
-        if (shownFrom != lastFrom) {
-            lastFrom = shownFrom;
-            x0 = xa + static_cast<int>(std::partition_point(texelColumn_.begin(), texelColumn_.end(),
-                                                            [&](int c) { return c + 1 < shownFrom; }) - texelColumn_.begin());
-        }
-        if (shownTo != lastTo) {
-            lastTo = shownTo;
-            x1 = xa + static_cast<int>(std::partition_point(texelColumn_.begin(), texelColumn_.end(),
-                                                            [&](int c) { return c <= shownTo; }) - texelColumn_.begin());
-        }
+        // In pixels of the bounds from here on.
+        const int x0 = xa - left + firstReading(fromColumn, shownFrom - 1);
+        const int x1 = xa - left + firstReading(toColumn, shownTo + 1);
         if (x0 >= x1) continue;
-        const float* low = alpha_.data() + static_cast<size_t>(row) * paddedWidth_;
+        const float* low = alpha_.data() + texelRow * paddedWidth_;
         const float* high = low + paddedWidth_;
         const float fy = s - first;
-        // Less what the stroke has already taken all of.
-        const Settled taken = settled_[static_cast<size_t>(y - bottom)];
-        if (taken.x0 >= taken.x1 || x1 <= taken.x0 || x0 >= taken.x1) {
-            erase(y, x0, x1, low, high, fy);
+        float* out = product_.data() + static_cast<size_t>(y - bottom) * span;
+        uint8_t* cells = changed_.data() + static_cast<size_t>((y - bottom) / kCell) * columns_;
+        const int toStamp = left - xa;
+        const auto visit = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const int c = column[x + toStamp];
+                const float fx = weight[x + toStamp];
+                // Written as a + (b - a) * f so that four equal taps give exactly their value.
+                const float below = low[c] + (low[c + 1] - low[c]) * fx;
+                const float above = high[c] + (high[c + 1] - high[c]) * fx;
+                out[x] *= 1.0f - (below + (above - below) * fy);
+            }
+            // Mostly one or two cells: the ends are set without a call to fill.
+            const int firstCell = from / kCell, lastCell = (to - 1) / kCell;
+            cells[firstCell] = cells[lastCell] = 1;
+            for (int cell = firstCell + 1; cell < lastCell; ++cell) cells[cell] = 1;
+            visited_ += to - from;
+        };
+        const auto done = [&](int x) { return out[x] < kSettled; };
+        // Less what the stroke has already taken all of; a visited span touching that run's end
+        // carries it on over its pixels taken all of.
+        Settled& taken = settled_[static_cast<size_t>(y - bottom)];
+        if (taken.x0 >= taken.x1) {
+            visit(x0, x1);
+            int x = x0;
+            while (x < x1 && !done(x)) ++x;
+            taken = {x, x};
+            while (taken.x1 < x1 && done(taken.x1)) ++taken.x1;
+        } else if (x1 <= taken.x0 || x0 >= taken.x1) {
+            visit(x0, x1);
+            if (x1 == taken.x0) {
+                while (taken.x0 > x0 && done(taken.x0 - 1)) --taken.x0;
+            } else if (x0 == taken.x1) {
+                while (taken.x1 < x1 && done(taken.x1)) ++taken.x1;
+            }
         } else {
-            if (x0 < taken.x0) erase(y, x0, taken.x0, low, high, fy);
-            if (taken.x1 < x1) erase(y, taken.x1, x1, low, high, fy);
+            if (x0 < taken.x0) {
+                visit(x0, taken.x0);
+                while (taken.x0 > x0 && done(taken.x0 - 1)) --taken.x0;
+            }
+            if (taken.x1 < x1) {
+                visit(taken.x1, x1);
+                while (taken.x1 < x1 && done(taken.x1)) ++taken.x1;
+            }
         }
     }
     return true;
-}
-
-void MakeUpStrokeProduct::erase(int y, int x0, int x1, const float* low, const float* high, float fy) {
-    const int left = originX_ * kCell, bottom = originY_ * kCell;
-    const int* column = texelColumn_.data() + (x0 - stampLeft_);
-    const float* fx = columnWeight_.data() + (x0 - stampLeft_);
-    float* out = product_.data() + static_cast<size_t>(y - bottom) * columns_ * kCell + (x0 - left);
-    const int n = x1 - x0;
-    for (int k = 0; k < n; ++k) {
-        const int c = column[k];
-        // Written as a + (b - a) * f so that four equal taps give exactly their value.
-        const float below = low[c] + (low[c + 1] - low[c]) * fx[k];
-        const float above = high[c] + (high[c + 1] - high[c]) * fx[k];
-        out[k] *= 1.0f - (below + (above - below) * fy);
-    }
-    visited_ += n;
-    uint8_t* cells = changed_.data() + static_cast<size_t>((y - bottom) / kCell) * columns_;
-    std::fill(cells + (x0 - left) / kCell, cells + (x1 - 1 - left) / kCell + 1, uint8_t{1});
-    growSettled(y, x0, x1);
-}
-
-void MakeUpStrokeProduct::growSettled(int y, int x0, int x1) {
-    const int left = originX_ * kCell, bottom = originY_ * kCell;
-    const float* row = product_.data() + static_cast<size_t>(y - bottom) * columns_ * kCell;
-    const auto done = [&](int x) { return row[x - left] < kSettled; };
-    Settled& taken = settled_[static_cast<size_t>(y - bottom)];
-    if (taken.x0 >= taken.x1) {
-        int x = x0;
-        while (x < x1 && !done(x)) ++x;
-        taken = {x, x};
-    }
-    // A visited span touching the run's end carries it on over its pixels taken all of.
-    if (x0 <= taken.x0 && taken.x0 <= x1) {
-        while (taken.x0 > x0 && done(taken.x0 - 1)) --taken.x0;
-    }
-    if (x0 <= taken.x1 && taken.x1 <= x1) {
-        while (taken.x1 < x1 && done(taken.x1)) ++taken.x1;
-    }
 }
 
 void MakeUpStrokeProduct::finish() {

@@ -61,11 +61,6 @@ public:
     long long pixelsVisited() const { return visited_; }
 
 private:
-    // Visits the pixels [x0, x1) of row y of the bounds for the stamp being drawn.
-    void erase(int y, int x0, int x1, const float* low, const float* high, float fy);
-    // Pixels [x0, x1) of a row were just visited: the run of pixels already taken grows with them.
-    void growSettled(int y, int x0, int x1);
-
     int width_ = 0, height_ = 0;
     bool known_ = false;
     // The stamp picture, 0..1, rows bottom-up, with its edge texels repeated once all round so
@@ -79,13 +74,12 @@ private:
     std::vector<float> product_;    // per pixel of the bounds, rows bottom-up
     std::vector<uint8_t> changed_;  // per cell: a stamp visited it
     struct Settled {
-        int x0 = 0, x1 = 0;  // per pixel row of the bounds: a run of pixels already taken all of
+        int x0 = 0, x1 = 0;  // per pixel row of the bounds, in its pixels: a run already taken all of
     };
     std::vector<Settled> settled_;
     long long visited_ = 0;
     // The stamp being drawn: per pixel column, the padded texel column read first and the weight
     // of the one after it.
-    int stampLeft_ = 0;
     std::vector<int> texelColumn_;
     std::vector<float> columnWeight_;
 
