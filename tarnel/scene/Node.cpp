@@ -99,7 +99,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
-    child->arrival_ = nextArrival_++;
+    child->arrival_ = takeArrival();
     child->parent_ = this;
     children_.push_back(child);
     childrenNeedSort_ = true;
@@ -174,8 +174,18 @@ void Node::reorderChild(Node* child, int localZOrder) {
     }
     // A reordered child goes after its new equals, as if just added.
     child->localZOrder_ = localZOrder;
-    child->arrival_ = nextArrival_++;
+    child->arrival_ = takeArrival();
     childrenNeedSort_ = true;
+}
+
+uint32_t Node::takeArrival() {
+    if (nextArrival_ == UINT32_MAX) {
+        // Numbers given out over a long life run out; the children keep their order, renumbered.
+        const std::vector<Node*> byArrival = childrenByArrival();
+        nextArrival_ = 0;
+        for (Node* child : byArrival) child->arrival_ = nextArrival_++;
+    }
+    return nextArrival_++;
 }
 
 namespace {
@@ -183,7 +193,7 @@ namespace {
 // visiting every child's memory again on each comparison.
 struct SortEntry {
     int z;
-    uint64_t arrival;
+    uint32_t arrival;
     Node* node;
 };
 }  // namespace
@@ -257,6 +267,19 @@ void Node::setLocalZOrder(int localZOrder) {
     } else {
         localZOrder_ = localZOrder;
     }
+}
+
+void Node::setName(std::string name) {
+    if (name.empty()) {
+        name_.reset();
+    } else {
+        name_ = std::make_unique<std::string>(std::move(name));
+    }
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
 }
 
 // --- Space conversion ------------------------------------------------------------------------

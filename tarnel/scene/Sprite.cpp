@@ -55,6 +55,7 @@ void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::inst
 
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;
+    coordsForWide_ = -1;
     setContentSize(rect.size);
 }
 
@@ -70,12 +71,19 @@ Vec2 Sprite::textureCoordsAt(Vec2 fraction) const {
     return {px / texW, py / texH};
 }
 
+void Sprite::refreshCornerCoords() const {
+    corners_ = {textureCoordsAt(Vec2(0, 0)), textureCoordsAt(Vec2(1, 1))};
+    coordsForWide_ = texture_->getPixelsWide();
+    coordsForHigh_ = texture_->getPixelsHigh();
+}
+
 Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
-    // The whole rectangle, as quadForPart gives it, with each texture coordinate found once:
-    // this runs for every sprite in every frame.
+    // The whole rectangle, as quadForPart gives it, with the texture coordinates found once for
+    // as long as they hold: this runs for every sprite in every frame.
     const Color4B color = displayColor();
-    const Vec2 uv0 = textureCoordsAt(Vec2(0, 0));
-    const Vec2 uv1 = textureCoordsAt(Vec2(1, 1));
+    const CornerCoords corners = texture_ ? cornerCoords() : CornerCoords{};
+    const Vec2 uv0 = corners.bottomLeft;
+    const Vec2 uv1 = corners.topRight;
     const float w = contentSize_.width, h = contentSize_.height;
     const Vec2 bl = nodeToWorld.apply(Vec2(0, 0));
     const Vec2 br = nodeToWorld.apply(Vec2(w, 0));
