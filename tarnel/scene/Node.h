@@ -27,8 +27,12 @@
 namespace tarnel {
 
 class Action;
+class ActionManager;
 class Renderer;
+class Scheduler;
 class Touch;
+struct ActionTargetEntry;
+struct ScheduleTargetRecord;
 
 // Identifies a scheduled callback: the same key on the same target is the same callback.
 using ScheduleKey = std::string;
@@ -255,6 +259,13 @@ private:
     uint32_t takeArrival();
     // The children as they arrived, for enter and exit calls.
     std::vector<Node*> childrenByArrival() const;
+
+    // The action manager and the scheduler keep what they hold for this node here, so a node's
+    // calls into them look nothing up; null while they hold nothing for it.
+    friend class ActionManager;
+    friend class Scheduler;
+    ActionTargetEntry* actionEntry_ = nullptr;
+    ScheduleTargetRecord* scheduleRecord_ = nullptr;
 
     bool leaving_ = false;  // marked while removeAllChildren takes it out
     bool updateScheduled_ = false;
