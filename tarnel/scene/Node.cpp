@@ -325,14 +325,26 @@ Rect Node::boundingBox() const {
 // --- Life in the running scene ---------------------------------------------------------------
 
 std::vector<Node*> Node::childrenByArrival() const {
+    const auto earlier = [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; };
+    // Usually already so (equal z everywhere): a copy then.
+    if (std::is_sorted(children_.begin(), children_.end(), earlier)) return children_;
+    std::vector<Node*> byArrival;
+    byArrival.reserve(children_.size());
+    // Arrivals are unique below nextArrival_: while they are not much sparser than the children,
+    // putting each child at its number orders them all in one pass.
+    if (nextArrival_ <= 4 * children_.size() + 64) {
+        std::vector<Node*> slots(nextArrival_, nullptr);
+        for (Node* child : children_) slots[child->arrival_] = child;
+        for (Node* child : slots) {
+            if (child) byArrival.push_back(child);
+        }
+        return byArrival;
+    }
     std::vector<SortEntry> entries;
     entries.reserve(children_.size());
     for (Node* child : children_) entries.push_back({0, child->arrival_, child});
-    const auto earlier = [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; };
-    // Usually already so (equal z everywhere): no sort then.
-    if (!std::is_sorted(entries.begin(), entries.end(), earlier)) std::sort(entries.begin(), entries.end(), earlier);
-    std::vector<Node*> byArrival;
-    byArrival.reserve(entries.size());
+    std::sort(entries.begin(), entries.end(),
+              [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; });
     for (const SortEntry& entry : entries) byArrival.push_back(entry.node);
     return byArrival;
 }
@@ -366,16 +378,32 @@ void Node::cleanup() {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
+namespace {
+// A frame walks nodes scattered over memory, one after the other: asking for the next few while
+// this one is drawn hides most of the wait for them. A node's hot fields (a sprite's included)
+// lie in its first four cache lines.
+constexpr size_t kVisitPrefetchAhead = 8;
+void prefetchNode(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + line * 64);
+}
+}  // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
     const AffineTransform toWorld = parentToWorld.after(nodeToParentTransform());
     // Drawing never changes the tree (game code runs in updates, timers and input), so the list
     // is walked as it stands; by index, read afresh, so even a change could not step outside it.
+    const auto visitChild = [&](size_t k) {
+        if (k + kVisitPrefetchAhead < children_.size()) prefetchNode(children_[k + kVisitPrefetchAhead]);
+        children_[k]->visit(renderer, toWorld);
+    };
+    for (size_t k = 0; k < kVisitPrefetchAhead && k < children_.size(); ++k) prefetchNode(children_[k]);
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(i);
     draw(renderer, toWorld);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < children_.size(); ++i) visitChild(i);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}

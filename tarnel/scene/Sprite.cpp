@@ -84,11 +84,14 @@ Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
     const CornerCoords corners = texture_ ? cornerCoords() : CornerCoords{};
     const Vec2 uv0 = corners.bottomLeft;
     const Vec2 uv1 = corners.topRight;
+    // nodeToWorld.apply of each corner, with each product found once and summed in the same order.
+    const AffineTransform& t = nodeToWorld;
     const float w = contentSize_.width, h = contentSize_.height;
-    const Vec2 bl = nodeToWorld.apply(Vec2(0, 0));
-    const Vec2 br = nodeToWorld.apply(Vec2(w, 0));
-    const Vec2 tl = nodeToWorld.apply(Vec2(0, h));
-    const Vec2 tr = nodeToWorld.apply(Vec2(w, h));
+    const float aw = t.a * w, bw = t.b * w, ch = t.c * h, dh = t.d * h;
+    const Vec2 bl(t.tx, t.ty);
+    const Vec2 br(aw + t.tx, bw + t.ty);
+    const Vec2 tl(ch + t.tx, dh + t.ty);
+    const Vec2 tr(aw + ch + t.tx, bw + dh + t.ty);
     return Quad{Vertex{bl.x, bl.y, uv0.x, uv0.y, color}, Vertex{br.x, br.y, uv1.x, uv0.y, color},
                 Vertex{tl.x, tl.y, uv0.x, uv1.y, color}, Vertex{tr.x, tr.y, uv1.x, uv1.y, color}};
 }
