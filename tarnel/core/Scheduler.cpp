@@ -1,7 +1,7 @@
 #include "tarnel/core/Scheduler.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -57,25 +57,37 @@ namespace {
 template <typename T>
 class Pool {
 public:
+    // A fresh T: all its fields as declared.
     T* take() {
-        if (free_.empty()) return &items_.emplace_back();
-        T* item = free_.back();
-        free_.pop_back();
-        return item;
+        if (!free_.empty()) {
+            T* item = free_.back();
+            free_.pop_back();
+            return item;
+        }
+        if (blocks_.empty() || usedInLastBlock_ == kBlockSize) {
+            blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+            usedInLastBlock_ = 0;
+        }
+        return &blocks_.back()[usedInLastBlock_++];
     }
     // `item` must hold nothing that still has to run or be freed in order.
     void give(T* item) {
         *item = T{};
         free_.push_back(item);
     }
-    // Every item, taken or not.
+    // Every item handed out at some time, taken now or not.
     template <typename F>
     void forEach(F&& f) {
-        for (T& item : items_) f(item);
+        for (size_t b = 0; b < blocks_.size(); ++b) {
+            const size_t used = b + 1 == blocks_.size() ? usedInLastBlock_ : kBlockSize;
+            for (size_t i = 0; i < used; ++i) f(blocks_[b][i]);
+        }
     }
 
 private:
-    std::deque<T> items_;
+    static constexpr size_t kBlockSize = 256;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t usedInLastBlock_ = 0;
     std::vector<T*> free_;
 };
 }  // namespace

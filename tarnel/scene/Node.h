@@ -219,6 +219,8 @@ protected:
     }
     // Premultiplied vertex colour for this node's own opacity and tint.
     Color4B displayColor() const {
+        // Most nodes are opaque, and (c * 255 + 127) / 255 is c.
+        if (opacity_ == 255) return Color4B{color_.r, color_.g, color_.b, 255};
         const auto premultiply = [this](uint8_t c) { return static_cast<uint8_t>((c * opacity_ + 127) / 255); };
         return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
     }
