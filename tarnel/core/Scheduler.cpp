@@ -230,6 +230,10 @@ struct Scheduler::Impl {
     // drop removed entries once they are at least half of a list.
     void sweep() {
         if (updating) return;
+        if (retiredTimers.empty() && retiredUpdates.empty() && addedUpdates.empty() && removedTimers * 2 < timers.size() &&
+            removedUpdates * 2 < updates.size()) {
+            return;
+        }
         // Freed last, once the lists are in order: a callback's captures may call back in here.
         std::vector<SchedulerCallback> dropped;
         for (Timer* t : std::exchange(retiredTimers, {})) dropped.push_back(std::move(t->callback));

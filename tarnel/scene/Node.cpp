@@ -43,8 +43,8 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
-    // Nothing may call back into a freed node.
-    if (Director::isAlive()) {
+    // Nothing may call back into a freed node. One that holds nothing in either costs no call.
+    if ((scheduleRecord_ || actionEntry_) && Director::isAlive()) {
         scheduler().unscheduleAllForTarget(this);
         actionManager().removeAllActionsFromTarget(this);
     }
@@ -419,7 +419,9 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (actionEntry_) actionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action) actionManager().removeAction(action);
@@ -461,21 +463,23 @@ void Node::unschedule(const ScheduleKey& key) { scheduler().unschedule(key, this
 bool Node::isScheduled(const ScheduleKey& key) const { return scheduler().isScheduled(key, this); }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler().unscheduleAllForTarget(this);
+    if (scheduleRecord_) scheduler().unscheduleAllForTarget(this);
     updateScheduled_ = false;
 }
 
 void Node::pauseSchedulerAndActions() {
     // A node with nothing scheduled needs no pause: what it schedules while not running starts
     // paused anyway. Leaving a scene then costs no bookkeeping for it.
-    Scheduler& timers = scheduler();
-    if (timers.hasAnythingFor(this)) timers.pauseTarget(this);
-    actionManager().pauseTarget(this);
+    if (scheduleRecord_) {
+        Scheduler& timers = scheduler();
+        if (timers.hasAnythingFor(this)) timers.pauseTarget(this);
+    }
+    if (actionEntry_) actionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
-    scheduler().resumeTarget(this);
-    actionManager().resumeTarget(this);
+    if (scheduleRecord_) scheduler().resumeTarget(this);
+    if (actionEntry_) actionManager().resumeTarget(this);
 }
 
 std::string nodeClassName(const Node& node) {
