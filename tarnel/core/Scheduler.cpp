@@ -62,6 +62,7 @@ public:
         if (!free_.empty()) {
             T* item = free_.back();
             free_.pop_back();
+            *item = T{};
             return item;
         }
         if (blocks_.empty() || usedInLastBlock_ == kBlockSize) {
@@ -70,11 +71,9 @@ public:
         }
         return &blocks_.back()[usedInLastBlock_++];
     }
-    // `item` must hold nothing that still has to run or be freed in order.
-    void give(T* item) {
-        *item = T{};
-        free_.push_back(item);
-    }
+    // `item` must hold nothing that still has to run or be freed in order. It is cleared when
+    // taken again, not now: a sweep that lets go of many does not walk through all of them again.
+    void give(T* item) { free_.push_back(item); }
     // Every item handed out at some time, taken now or not.
     template <typename F>
     void forEach(F&& f) {
@@ -142,6 +141,7 @@ struct Scheduler::Impl {
         if (!record || record->timers || record->update || record->paused) return;
         if (Node* node = record->node) {
             nodeRecordOf(*node) = nullptr;
+            *record = TargetRecord{};  // a free record has no target (see unscheduleAll)
             nodeRecords.give(record);
         } else {
             byAddress.erase(record->target);
