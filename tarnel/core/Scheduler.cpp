@@ -282,10 +282,9 @@ struct Scheduler::Impl {
 };
 
 Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
-Scheduler::~Scheduler() {
-    // Nodes that outlive the scheduler must not point into it.
-    unscheduleAll();
-}
+// Nodes are not written to here: at exit some are freed already (the director is gone, so they
+// never call in again), and what the callbacks hold goes with the pools.
+Scheduler::~Scheduler() = default;
 
 void Scheduler::schedule(SchedulerCallback callback, ScheduleTarget target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
