@@ -2,9 +2,14 @@
 // case. Every case should cost about ten times more at 100k than at 10k; the summary printed at
 // the end (see BenchMain.cpp) gives the growth and the per-node cost of a static frame.
 //
+// Cases that build their nodes outside the timed part start it with the caches emptied: the
+// build would otherwise leave a small tree wholly in cache and a large one mostly not, and the
+// growth would then measure the cache's size rather than the engine.
+//
 //   build/bin/belvaro-bench-engine --benchmark_filter=Scaling
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +29,16 @@ namespace {
 using namespace tarnel;
 
 constexpr float kStep = 1.0f / 60;
+
+// Larger than the last-level cache, so reading it through evicts whatever the set-up left there.
+constexpr size_t kEvictionBytes = size_t{96} << 20;
+
+void evictCaches() {
+    static std::vector<unsigned char> buffer(kEvictionBytes, 1);
+    unsigned sum = 0;
+    for (size_t i = 0; i < buffer.size(); i += 64) sum += buffer[i]++;
+    benchmark::DoNotOptimize(sum);
+}
 
 Scene* freshRunningScene() {
     Director::reset();
@@ -60,6 +75,7 @@ void BM_Scaling_TeardownWithActions(benchmark::State& state) {
                 MoveBy::create(0.5f, Vec2(10, 0)), RotateBy::create(0.25f, 30), CallFunc::create([&calls] { ++calls; }))));
         }
         Director::instance().mainLoop(kStep);
+        evictCaches();
         state.ResumeTiming();
         container->removeFromParent();
         AutoreleasePool::instance().clear();
@@ -76,6 +92,7 @@ void BM_Scaling_ScheduleUpdateTeardown(benchmark::State& state) {
         Node* container = containerOf(state.range(0));
         scene->addChild(container);
         Director::instance().mainLoop(kStep);
+        evictCaches();
         state.ResumeTiming();
         for (Node* node : container->getChildren()) node->scheduleUpdate();
         Director::instance().getScheduler().update(kStep);
@@ -97,6 +114,7 @@ void BM_Scaling_NamedTimers(benchmark::State& state) {
         scene->addChild(container);
         Director::instance().mainLoop(kStep);
         const std::vector<Node*> nodes = container->getChildren();
+        evictCaches();
         state.ResumeTiming();
         for (Node* node : nodes) {
             node->schedule([&calls](float) { ++calls; }, blink, 0.5f);
@@ -156,6 +174,7 @@ void BM_Scaling_RemoveAllChildren(benchmark::State& state) {
         state.PauseTiming();
         Node* container = containerOf(state.range(0));
         scene->addChild(container);
+        evictCaches();
         state.ResumeTiming();
         container->removeAllChildren();
         state.PauseTiming();
@@ -199,11 +218,17 @@ void BM_Scaling_StaticFrame(benchmark::State& state) {
 }
 
 #define SCALING_CASE(fn) BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-SCALING_CASE(BM_Scaling_TeardownWithActions);
-SCALING_CASE(BM_Scaling_ScheduleUpdateTeardown);
-SCALING_CASE(BM_Scaling_NamedTimers);
+// Set-up and eviction are untimed but not free: a fixed count of rounds keeps the small sizes
+// from repeating them for minutes.
+#define SCALING_CASE_COLD(fn)                                                              \
+    BENCHMARK(fn)->Arg(1000)->Iterations(200)->Unit(benchmark::kMillisecond);              \
+    BENCHMARK(fn)->Arg(10000)->Iterations(60)->Unit(benchmark::kMillisecond);              \
+    BENCHMARK(fn)->Arg(100000)->Iterations(12)->Unit(benchmark::kMillisecond)
+SCALING_CASE_COLD(BM_Scaling_TeardownWithActions);
+SCALING_CASE_COLD(BM_Scaling_ScheduleUpdateTeardown);
+SCALING_CASE_COLD(BM_Scaling_NamedTimers);
 SCALING_CASE(BM_Scaling_TouchRegistration);
-SCALING_CASE(BM_Scaling_RemoveAllChildren);
+SCALING_CASE_COLD(BM_Scaling_RemoveAllChildren);
 SCALING_CASE(BM_Scaling_StaticFrame);
 
 }  // namespace

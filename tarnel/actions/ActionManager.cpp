@@ -10,10 +10,7 @@ namespace tarnel {
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
-    const auto it = entries_.find(target);
-    return it == entries_.end() ? nullptr : it->second.get();
-}
+ActionManager::Entry* ActionManager::find(const Node* target) { return target ? target->actionEntry_ : nullptr; }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -27,16 +24,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Entry* entry = find(target);
     if (!entry) {
         target->retain();
-        auto created = std::make_unique<Entry>();
-        created->target = target;
-        created->paused = paused;
-        created->order = order_.size();
-        entry = created.get();
+        entry = new Entry();
+        entry->target = target;
+        entry->paused = paused;
+        entry->order = order_.size();
         order_.push_back(entry);
-        entries_.emplace(target, std::move(created));
+        target->actionEntry_ = entry;
     }
     action->retain();
-    entry->actions.push_back(Slot{action, updating_});
+    entry->actions.push_back(Entry::Slot{action, updating_});
     if (updating_ && !entry->fresh) {
         entry->fresh = true;
         fresh_.push_back(entry);
@@ -51,7 +47,7 @@ void ActionManager::markDirty(Entry& entry) {
     dirty_.push_back(&entry);
 }
 
-void ActionManager::removeSlot(Entry& entry, Slot& slot) {
+void ActionManager::removeSlot(Entry& entry, Entry::Slot& slot) {
     Action* action = std::exchange(slot.action, nullptr);
     if (!action) return;
     markDirty(entry);
@@ -65,7 +61,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Entry* entry = find(action->getOriginalTarget());
     if (!entry) return;
-    for (Slot& slot : entry->actions) {
+    for (Entry::Slot& slot : entry->actions) {
         if (slot.action == action) {
             removeSlot(*entry, slot);
             break;
@@ -77,7 +73,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
-    for (Slot& slot : entry->actions) {
+    for (Entry::Slot& slot : entry->actions) {
         if (slot.action && slot.action->getTag() == tag) {
             removeSlot(*entry, slot);
             break;
@@ -99,7 +95,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry) return;
     // Detach every action before stopping any: a stop() may add actions to this target again.
     std::vector<Action*> removed;
-    for (Slot& slot : entry->actions) {
+    for (Entry::Slot& slot : entry->actions) {
         if (slot.action) removed.push_back(std::exchange(slot.action, nullptr));
     }
     markDirty(*entry);
@@ -110,7 +106,7 @@ void ActionManager::removeAllActions() {
     std::vector<Action*> removed;
     for (Entry* entry : order_) {
         if (!entry) continue;
-        for (Slot& slot : entry->actions) {
+        for (Entry::Slot& slot : entry->actions) {
             if (slot.action) removed.push_back(std::exchange(slot.action, nullptr));
         }
         markDirty(*entry);
@@ -121,7 +117,7 @@ void ActionManager::removeAllActions() {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Entry* entry = find(target);
     if (!entry) return nullptr;
-    for (const Slot& slot : entry->actions) {
+    for (const Entry::Slot& slot : entry->actions) {
         if (slot.action && slot.action->getTag() == tag) return slot.action;
     }
     return nullptr;
@@ -131,7 +127,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     const Entry* entry = find(target);
     if (!entry) return 0;
     size_t count = 0;
-    for (const Slot& slot : entry->actions) {
+    for (const Entry::Slot& slot : entry->actions) {
         if (slot.action && !slot.action->isDone()) ++count;
     }
     return count;
@@ -139,8 +135,9 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
-    for (const auto& [target, entry] : entries_) {
-        for (const Slot& slot : entry->actions) {
+    for (const Entry* entry : order_) {
+        if (!entry) continue;
+        for (const Entry::Slot& slot : entry->actions) {
             if (slot.action && !slot.action->isDone()) ++count;
         }
     }
@@ -175,12 +172,12 @@ void ActionManager::update(float dt) {
         const size_t actionCount = entry->actions.size();
         for (size_t j = 0; j < actionCount; ++j) {
             if (entry->paused) break;
-            const Slot slot = entry->actions[j];
+            const Entry::Slot slot = entry->actions[j];
             if (!slot.action || slot.fresh) continue;
             Action* action = slot.action;
             action->retain();
             action->step(dt);
-            Slot& after = entry->actions[j];
+            Entry::Slot& after = entry->actions[j];
             if (after.action == action && action->isDone()) removeSlot(*entry, after);
             action->release();
         }
@@ -188,7 +185,7 @@ void ActionManager::update(float dt) {
     updating_ = false;
     for (Entry* entry : std::exchange(fresh_, {})) {
         entry->fresh = false;
-        for (Slot& slot : entry->actions) slot.fresh = false;
+        for (Entry::Slot& slot : entry->actions) slot.fresh = false;
     }
     compact();
 }
@@ -198,12 +195,13 @@ void ActionManager::compact() {
     std::vector<Node*> released;
     for (Entry* entry : std::exchange(dirty_, {})) {
         entry->dirty = false;
-        std::erase_if(entry->actions, [](const Slot& slot) { return slot.action == nullptr; });
+        std::erase_if(entry->actions, [](const Entry::Slot& slot) { return slot.action == nullptr; });
         if (!entry->actions.empty()) continue;
         order_[entry->order] = nullptr;
         ++droppedInOrder_;
         released.push_back(entry->target);
-        entries_.erase(entry->target);
+        entry->target->actionEntry_ = nullptr;
+        delete entry;
     }
     // The stepping order keeps its holes until they are half of it.
     if (droppedInOrder_ > 0 && droppedInOrder_ * 2 >= order_.size()) {

@@ -3,19 +3,33 @@
 // Actions added while the manager is stepping are first stepped on the next frame.
 // An action is retained while it runs and released after its stop(); a target is retained
 // while it has actions, so a callback that removes or releases a node is always safe.
+// A node points to its own entry, so nothing is looked up by node: there is one manager, the
+// director's.
 //
 //   director.getActionManager().addAction(MoveTo::create(1, {10, 10}), node, false);
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace tarnel {
 
 class Action;
 class Node;
+
+// What one node runs; the node points to it while it exists.
+struct ActionTargetEntry {
+    struct Slot {
+        Action* action = nullptr;  // retained; null once removed
+        bool fresh = false;        // added during this update: first stepped next frame
+    };
+    Node* target = nullptr;  // retained while it has an entry, so stepping never outlives it
+    std::vector<Slot> actions;
+    bool paused = false;
+    bool dirty = false;  // has emptied slots, listed in dirty_
+    bool fresh = false;  // has fresh slots, listed in fresh_
+    size_t order = 0;    // position in order_
+};
 
 class ActionManager {
 public:
@@ -44,21 +58,10 @@ public:
     void update(float dt);
 
 private:
-    struct Slot {
-        Action* action = nullptr;  // retained; null once removed
-        bool fresh = false;        // added during this update: first stepped next frame
-    };
-    struct Entry {
-        Node* target = nullptr;  // retained while it has an entry, so stepping never outlives it
-        std::vector<Slot> actions;
-        bool paused = false;
-        bool dirty = false;      // has emptied slots, listed in dirty_
-        bool fresh = false;      // has fresh slots, listed in fresh_
-        size_t order = 0;        // position in order_
-    };
-    Entry* find(const Node* target) const;
+    using Entry = ActionTargetEntry;
+    static Entry* find(const Node* target);
     // Empties `slot`, stops its action and drops the manager's reference.
-    void removeSlot(Entry& entry, Slot& slot);
+    void removeSlot(Entry& entry, Entry::Slot& slot);
     void markDirty(Entry& entry);
     // Stops and drops actions already taken out of their slots (all are detached first,
     // as a stop() may add actions again).
@@ -67,8 +70,7 @@ private:
     // (deferred while updating). Costs what was removed, not what is running.
     void compact();
 
-    std::unordered_map<const Node*, std::unique_ptr<Entry>> entries_;
-    std::vector<Entry*> order_;  // stepping order: by first action; null where an entry was dropped
+    std::vector<Entry*> order_;  // owned; stepping order: by first action; null where an entry was dropped
     size_t droppedInOrder_ = 0;
     std::vector<Entry*> dirty_;
     std::vector<Entry*> fresh_;

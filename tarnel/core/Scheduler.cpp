@@ -1,7 +1,7 @@
 #include "tarnel/core/Scheduler.h"
 
 #include <algorithm>
-#include <string_view>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -17,110 +17,165 @@ constexpr uint64_t kForever = UINT64_MAX;
 constexpr int kMaxCallsPerFrame = 100;
 }  // namespace
 
-struct Scheduler::Impl {
-    struct Timer;
-    struct Update;
-    // What one target has: its timers, its per-frame update, and whether it is paused.
-    struct TargetRecord {
-        Timer* timers = nullptr;  // newest first
-        Update* update = nullptr;
-        bool paused = false;
-    };
-    struct Timer {
-        const void* target = nullptr;
-        TargetRecord* record = nullptr;  // valid while not removed
-        std::string key;
-        SchedulerCallback callback;
-        double interval = 0;
-        uint64_t callsLeft = 1;
-        bool once = false;
-        double elapsed = 0;    // seconds this timer has run (unpaused)
-        double due = 0;        // elapsed at which the next call is due
-        double lastCall = 0;   // elapsed at the previous call
-        bool removed = false;
-        Timer* previousOfTarget = nullptr;
-        Timer* nextOfTarget = nullptr;
-    };
-    struct Update {
-        const void* target = nullptr;
-        TargetRecord* record = nullptr;  // valid while not removed
-        SchedulerCallback callback;
-        int priority = 0;
-        uint64_t order = 0;
-        bool removed = false;
-    };
-    // A live timer by target and key; the key's text lives in the timer itself.
-    struct TimerName {
-        const void* target;
-        std::string_view key;
-        bool operator==(const TimerName&) const = default;
-    };
-    struct TimerNameHash {
-        size_t operator()(const TimerName& name) const {
-            const size_t h = std::hash<std::string_view>{}(name.key);
-            return h ^ (std::hash<const void*>{}(name.target) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+struct SchedulerTimer;
+struct SchedulerUpdate;
+
+// What one target has: its timers, its per-frame update, and whether it is paused.
+struct ScheduleTargetRecord {
+    const void* target = nullptr;
+    Node* node = nullptr;                  // when the target is a node, which points back here
+    SchedulerTimer* timers = nullptr;      // newest first
+    SchedulerUpdate* update = nullptr;
+    bool paused = false;
+};
+
+struct SchedulerTimer {
+    ScheduleTargetRecord* record = nullptr;  // valid while not removed
+    std::string key;
+    SchedulerCallback callback;
+    double interval = 0;
+    uint64_t callsLeft = 1;
+    double elapsed = 0;    // seconds this timer has run (unpaused)
+    double due = 0;        // elapsed at which the next call is due
+    double lastCall = 0;   // elapsed at the previous call
+    bool removed = false;
+    SchedulerTimer* previousOfTarget = nullptr;
+    SchedulerTimer* nextOfTarget = nullptr;
+};
+
+struct SchedulerUpdate {
+    ScheduleTargetRecord* record = nullptr;  // valid while not removed
+    SchedulerCallback callback;
+    int priority = 0;
+    uint64_t order = 0;
+    bool removed = false;
+};
+
+namespace {
+// Objects kept by value in blocks that never move, reused once let go: a timer costs no
+// allocation of its own, and the timers of a frame lie together in memory.
+template <typename T>
+class Pool {
+public:
+    // A fresh T: all its fields as declared.
+    T* take() {
+        if (!free_.empty()) {
+            T* item = free_.back();
+            free_.pop_back();
+            *item = T{};
+            return item;
         }
-    };
+        if (blocks_.empty() || usedInLastBlock_ == kBlockSize) {
+            blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+            usedInLastBlock_ = 0;
+        }
+        return &blocks_.back()[usedInLastBlock_++];
+    }
+    // `item` must hold nothing that still has to run or be freed in order. It is cleared when
+    // taken again, not now: a sweep that lets go of many does not walk through all of them again.
+    void give(T* item) { free_.push_back(item); }
+    // Every item handed out at some time, taken now or not.
+    template <typename F>
+    void forEach(F&& f) {
+        for (size_t b = 0; b < blocks_.size(); ++b) {
+            const size_t used = b + 1 == blocks_.size() ? usedInLastBlock_ : kBlockSize;
+            for (size_t i = 0; i < used; ++i) f(blocks_[b][i]);
+        }
+    }
+
+private:
+    static constexpr size_t kBlockSize = 256;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t usedInLastBlock_ = 0;
+    std::vector<T*> free_;
+};
+}  // namespace
+
+struct Scheduler::Impl {
+    using Timer = SchedulerTimer;
+    using Update = SchedulerUpdate;
+    using TargetRecord = ScheduleTargetRecord;
 
     // Removed entries are only flagged; the lists are swept once the removed ones are many (and
     // never during an update), so removal costs the same however much is scheduled, and what an
     // update is walking stays where it is.
-    std::vector<std::unique_ptr<Timer>> timers;     // in scheduling order
-    std::vector<std::unique_ptr<Update>> updates;   // by priority, then scheduling order
-    std::vector<std::unique_ptr<Update>> addedUpdates;  // scheduled during an update: merged after it
-    std::unordered_map<TimerName, Timer*, TimerNameHash> byName;
-    std::unordered_map<const void*, TargetRecord> byTarget;  // records never move while they exist
+    std::vector<Timer*> timers;          // in scheduling order
+    std::vector<Update*> updates;        // by priority, then scheduling order
+    std::vector<Update*> addedUpdates;   // scheduled during an update: merged after it
+    Pool<Timer> timerPool;
+    Pool<Update> updatePool;
+    Pool<TargetRecord> nodeRecords;      // records of node targets, reached through the node
+    std::unordered_map<const void*, TargetRecord> byAddress;  // records of other targets; never move
     // Callbacks of entries removed during an update: one of them may be running, so they go after it.
     std::vector<Timer*> retiredTimers;
     std::vector<Update*> retiredUpdates;
     size_t removedTimers = 0;
     size_t removedUpdates = 0;
+    size_t liveTimers = 0;
     size_t liveUpdates = 0;
     uint64_t nextOrder = 0;
     bool updating = false;
 
-    TargetRecord* findRecord(const void* target) {
-        const auto it = byTarget.find(target);
-        return it == byTarget.end() ? nullptr : &it->second;
+    static TargetRecord*& nodeRecordOf(Node& node) { return node.scheduleRecord_; }
+
+    TargetRecord* findRecord(ScheduleTarget target) const {
+        if (Node* node = target.node()) return nodeRecordOf(*node);
+        const auto it = byAddress.find(target.address());
+        return it == byAddress.end() ? nullptr : const_cast<TargetRecord*>(&it->second);
     }
-    const TargetRecord* findRecord(const void* target) const {
-        const auto it = byTarget.find(target);
-        return it == byTarget.end() ? nullptr : &it->second;
+    TargetRecord& recordFor(ScheduleTarget target) {
+        if (Node* node = target.node()) {
+            TargetRecord*& slot = nodeRecordOf(*node);
+            if (!slot) {
+                slot = nodeRecords.take();
+                slot->target = node;
+                slot->node = node;
+            }
+            return *slot;
+        }
+        TargetRecord& record = byAddress[target.address()];
+        record.target = target.address();
+        return record;
     }
-    void forgetIfEmpty(const void* target) {
-        const auto it = byTarget.find(target);
-        if (it != byTarget.end() && !it->second.timers && !it->second.update && !it->second.paused) byTarget.erase(it);
+    void forgetIfEmpty(TargetRecord* record) {
+        if (!record || record->timers || record->update || record->paused) return;
+        if (Node* node = record->node) {
+            nodeRecordOf(*node) = nullptr;
+            *record = TargetRecord{};  // a free record has no target (see unscheduleAll)
+            nodeRecords.give(record);
+        } else {
+            byAddress.erase(record->target);
+        }
     }
-    Timer* findTimer(const void* target, const std::string& key) const {
-        const auto it = byName.find(TimerName{target, key});
-        return it == byName.end() ? nullptr : it->second;
+    static Timer* findTimer(const TargetRecord* record, const std::string& key) {
+        // A target has a few timers at most: its own short list beats any table of them all.
+        for (Timer* t = record ? record->timers : nullptr; t; t = t->nextOfTarget) {
+            if (t->key == key) return t;
+        }
+        return nullptr;
     }
-    Update* findUpdate(const void* target) const {
-        const TargetRecord* record = findRecord(target);
-        return record ? record->update : nullptr;
-    }
-    void addTimer(std::unique_ptr<Timer> timer) {
-        Timer* t = timer.get();
-        byName.emplace(TimerName{t->target, t->key}, t);
-        TargetRecord& record = byTarget[t->target];
+    Timer* addTimer(TargetRecord& record) {
+        Timer* t = timerPool.take();
         t->record = &record;
         t->nextOfTarget = record.timers;
         if (record.timers) record.timers->previousOfTarget = t;
         record.timers = t;
+        ++liveTimers;
         // Appended even during an update: it walks only the timers it started with.
-        timers.push_back(std::move(timer));
+        timers.push_back(t);
+        return t;
     }
     void retire(Timer& t) {
         if (t.removed) return;
         t.removed = true;
         ++removedTimers;
-        byName.erase(TimerName{t.target, t.key});
+        --liveTimers;
         if (t.previousOfTarget) t.previousOfTarget->nextOfTarget = t.nextOfTarget;
         if (t.nextOfTarget) t.nextOfTarget->previousOfTarget = t.previousOfTarget;
-        if (t.record->timers == &t) t.record->timers = t.nextOfTarget;
+        TargetRecord* record = std::exchange(t.record, nullptr);
+        if (record->timers == &t) record->timers = t.nextOfTarget;
         t.previousOfTarget = t.nextOfTarget = nullptr;
-        t.record = nullptr;
-        forgetIfEmpty(t.target);
+        forgetIfEmpty(record);
         if (updating) {
             retiredTimers.push_back(&t);
             return;
@@ -134,9 +189,9 @@ struct Scheduler::Impl {
         u.removed = true;
         ++removedUpdates;
         --liveUpdates;
-        if (u.record->update == &u) u.record->update = nullptr;
-        u.record = nullptr;
-        forgetIfEmpty(u.target);
+        TargetRecord* record = std::exchange(u.record, nullptr);
+        if (record->update == &u) record->update = nullptr;
+        forgetIfEmpty(record);
         if (updating) {
             retiredUpdates.push_back(&u);
             return;
@@ -144,54 +199,68 @@ struct Scheduler::Impl {
         const SchedulerCallback dropped = std::move(u.callback);
         u.callback = nullptr;
     }
-    void retireAllOf(const void* target) {
-        TargetRecord* record = findRecord(target);
+    void retireAllOf(TargetRecord* record) {
         if (!record) return;
         record->paused = false;
-        // Retiring the last entry erases the record: take what it holds first.
+        // Retiring the last entry lets the record go: take what it holds first.
         Update* update = record->update;
         Timer* t = record->timers;
+        const bool empty = !update && !t;
         while (t) {
             Timer* next = t->nextOfTarget;
             retire(*t);
             t = next;
         }
         if (update) retire(*update);
+        if (empty) forgetIfEmpty(record);
     }
-    void insertUpdate(std::unique_ptr<Update> update) {
-        const auto before = [](const std::unique_ptr<Update>& a, const std::unique_ptr<Update>& b) {
+    void insertUpdate(Update* update) {
+        const auto before = [](const Update* a, const Update* b) {
             if (a->priority != b->priority) return a->priority < b->priority;
             return a->order < b->order;
         };
         // Most go last (equal priorities, in scheduling order): no search then.
         if (updates.empty() || !before(update, updates.back())) {
-            updates.push_back(std::move(update));
+            updates.push_back(update);
             return;
         }
-        updates.insert(std::upper_bound(updates.begin(), updates.end(), update, before), std::move(update));
+        updates.insert(std::upper_bound(updates.begin(), updates.end(), update, before), update);
     }
     // After an update: let go of what the retired entries held, merge the updates it added, and
     // drop removed entries once they are at least half of a list.
     void sweep() {
         if (updating) return;
+        if (retiredTimers.empty() && retiredUpdates.empty() && addedUpdates.empty() && removedTimers * 2 < timers.size() &&
+            removedUpdates * 2 < updates.size()) {
+            return;
+        }
         // Freed last, once the lists are in order: a callback's captures may call back in here.
         std::vector<SchedulerCallback> dropped;
         for (Timer* t : std::exchange(retiredTimers, {})) dropped.push_back(std::move(t->callback));
         for (Update* u : std::exchange(retiredUpdates, {})) dropped.push_back(std::move(u->callback));
-        for (auto& u : addedUpdates) {
+        for (Update* u : addedUpdates) {
             if (u->removed) {
                 --removedUpdates;
+                updatePool.give(u);
             } else {
-                insertUpdate(std::move(u));
+                insertUpdate(u);
             }
         }
         addedUpdates.clear();
         if (removedTimers > 0 && removedTimers * 2 >= timers.size()) {
-            std::erase_if(timers, [](const auto& t) { return t->removed; });
+            std::erase_if(timers, [this](Timer* t) {
+                if (!t->removed) return false;
+                timerPool.give(t);
+                return true;
+            });
             removedTimers = 0;
         }
         if (removedUpdates > 0 && removedUpdates * 2 >= updates.size()) {
-            std::erase_if(updates, [](const auto& u) { return u->removed; });
+            std::erase_if(updates, [this](Update* u) {
+                if (!u->removed) return false;
+                updatePool.give(u);
+                return true;
+            });
             removedUpdates = 0;
         }
     }
@@ -213,79 +282,82 @@ struct Scheduler::Impl {
 };
 
 Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
+// Nodes are not written to here: at exit some are freed already (the director is gone, so they
+// never call in again), and what the callbacks hold goes with the pools.
 Scheduler::~Scheduler() = default;
 
-void Scheduler::schedule(SchedulerCallback callback, const void* target, const std::string& key, float interval,
+void Scheduler::schedule(SchedulerCallback callback, ScheduleTarget target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
-    if (!callback || !target) {
+    if (!callback || !target.address()) {
         log("scheduler: schedule \"%s\" without a callback or target ignored", key.c_str());
         return;
     }
     interval = std::max(interval, 0.0f);
     delay = std::max(delay, 0.0f);
-    if (paused) impl_->byTarget[target].paused = true;
-    if (Impl::Timer* existing = impl_->findTimer(target, key)) {
+    Impl::TargetRecord& record = impl_->recordFor(target);
+    if (paused) record.paused = true;
+    if (Impl::Timer* existing = Impl::findTimer(&record, key)) {
         existing->interval = interval;
         return;
     }
-    auto timer = std::make_unique<Impl::Timer>();
-    timer->target = target;
+    Impl::Timer* timer = impl_->addTimer(record);
     timer->key = key;
     timer->callback = std::move(callback);
     timer->interval = interval;
     timer->callsLeft = repeat == kRepeatForever ? kForever : uint64_t{repeat} + 1;
     timer->due = delay > 0 ? delay : interval;
-    impl_->addTimer(std::move(timer));
 }
 
-void Scheduler::scheduleOnce(SchedulerCallback callback, const void* target, const std::string& key, float delay,
+void Scheduler::scheduleOnce(SchedulerCallback callback, ScheduleTarget target, const std::string& key, float delay,
                              bool paused) {
-    if (!callback || !target) {
+    if (!callback || !target.address()) {
         log("scheduler: scheduleOnce \"%s\" without a callback or target ignored", key.c_str());
         return;
     }
-    if (paused) impl_->byTarget[target].paused = true;
+    Impl::TargetRecord& record = impl_->recordFor(target);
+    if (paused) record.paused = true;
     // Already pending: the first request's due time stands.
-    if (impl_->findTimer(target, key)) return;
-    auto timer = std::make_unique<Impl::Timer>();
-    timer->target = target;
+    if (Impl::findTimer(&record, key)) return;
+    Impl::Timer* timer = impl_->addTimer(record);
     timer->key = key;
     timer->callback = std::move(callback);
-    timer->once = true;
     timer->callsLeft = 1;
     timer->due = std::max(delay, 0.0f);
-    impl_->addTimer(std::move(timer));
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target) {
-    if (Impl::Timer* timer = impl_->findTimer(target, key)) impl_->retire(*timer);
+void Scheduler::unschedule(const std::string& key, ScheduleTarget target) {
+    if (Impl::Timer* timer = Impl::findTimer(impl_->findRecord(target), key)) impl_->retire(*timer);
     impl_->sweep();
 }
 
-void Scheduler::unscheduleAllForTarget(const void* target) {
+void Scheduler::unscheduleAllForTarget(ScheduleTarget target) {
     // A freed target's address may come back as a new object: its pause goes too.
-    impl_->retireAllOf(target);
-    impl_->forgetIfEmpty(target);
+    impl_->retireAllOf(impl_->findRecord(target));
     impl_->sweep();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& t : impl_->timers) impl_->retire(*t);
+    for (Impl::Timer* t : impl_->timers) impl_->retire(*t);
     for (auto* list : {&impl_->updates, &impl_->addedUpdates}) {
-        for (auto& u : *list) impl_->retire(*u);
+        for (Impl::Update* u : *list) impl_->retire(*u);
     }
-    // Every record is empty now but for pauses, which go too.
-    impl_->byTarget.clear();
+    // Every record left is empty but for pauses, which go too.
+    impl_->byAddress.clear();
+    impl_->nodeRecords.forEach([this](Impl::TargetRecord& record) {
+        if (!record.target) return;  // free
+        record.paused = false;
+        impl_->forgetIfEmpty(&record);
+    });
     impl_->sweep();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return impl_->findTimer(target, key) != nullptr;
+bool Scheduler::isScheduled(const std::string& key, ScheduleTarget target) const {
+    return Impl::findTimer(impl_->findRecord(target), key) != nullptr;
 }
 
-size_t Scheduler::getTimerCount() const { return impl_->byName.size(); }
+size_t Scheduler::getTimerCount() const { return impl_->liveTimers; }
 
-size_t Scheduler::getTimerCountForTarget(const void* target) const {
+size_t Scheduler::getTimerCountForTarget(ScheduleTarget target) const {
     const Impl::TargetRecord* record = impl_->findRecord(target);
     if (!record) return 0;
     size_t count = record->update ? 1 : 0;
@@ -295,47 +367,48 @@ size_t Scheduler::getTimerCountForTarget(const void* target) const {
 
 size_t Scheduler::getUpdateCount() const { return impl_->liveUpdates; }
 
-void Scheduler::scheduleUpdate(SchedulerCallback callback, const void* target, int priority, bool paused) {
-    if (!callback || !target) {
+void Scheduler::scheduleUpdate(SchedulerCallback callback, ScheduleTarget target, int priority, bool paused) {
+    if (!callback || !target.address()) {
         log("scheduler: scheduleUpdate without a callback or target ignored");
         return;
     }
-    if (paused) impl_->byTarget[target].paused = true;
-    if (impl_->findUpdate(target)) return;
-    Impl::TargetRecord& record = impl_->byTarget[target];
-    auto update = std::make_unique<Impl::Update>(
-        Impl::Update{target, &record, std::move(callback), priority, impl_->nextOrder++, false});
-    record.update = update.get();
+    Impl::TargetRecord& record = impl_->recordFor(target);
+    if (paused) record.paused = true;
+    if (record.update) return;
+    Impl::Update* update = impl_->updatePool.take();
+    *update = Impl::Update{&record, std::move(callback), priority, impl_->nextOrder++, false};
+    record.update = update;
     ++impl_->liveUpdates;
     if (impl_->updating) {
-        impl_->addedUpdates.push_back(std::move(update));
+        impl_->addedUpdates.push_back(update);
     } else {
-        impl_->insertUpdate(std::move(update));
+        impl_->insertUpdate(update);
     }
 }
 
-void Scheduler::unscheduleUpdate(const void* target) {
-    if (Impl::Update* update = impl_->findUpdate(target)) impl_->retire(*update);
+void Scheduler::unscheduleUpdate(ScheduleTarget target) {
+    const Impl::TargetRecord* record = impl_->findRecord(target);
+    if (record && record->update) impl_->retire(*record->update);
     impl_->sweep();
 }
 
-void Scheduler::pauseTarget(const void* target) {
-    if (target) impl_->byTarget[target].paused = true;
+void Scheduler::pauseTarget(ScheduleTarget target) {
+    if (target.address()) impl_->recordFor(target).paused = true;
 }
 
-void Scheduler::resumeTarget(const void* target) {
+void Scheduler::resumeTarget(ScheduleTarget target) {
     if (Impl::TargetRecord* record = impl_->findRecord(target)) {
         record->paused = false;
-        impl_->forgetIfEmpty(target);
+        impl_->forgetIfEmpty(record);
     }
 }
 
-bool Scheduler::isTargetPaused(const void* target) const {
+bool Scheduler::isTargetPaused(ScheduleTarget target) const {
     const Impl::TargetRecord* record = impl_->findRecord(target);
     return record && record->paused;
 }
 
-bool Scheduler::hasAnythingFor(const void* target) const {
+bool Scheduler::hasAnythingFor(ScheduleTarget target) const {
     const Impl::TargetRecord* record = impl_->findRecord(target);
     return record && (record->timers || record->update);
 }

@@ -8,16 +8,19 @@
 namespace tarnel {
 namespace {
 // Handlers that are engine objects stay alive for the whole dispatch, even if removed from the tree.
-void retainDelegates(const std::vector<TouchDelegate*>& delegates, bool retain) {
-    for (TouchDelegate* delegate : delegates) {
-        if (auto* ref = dynamic_cast<Ref*>(delegate)) retain ? ref->retain() : ref->release();
-    }
+void retainAll(const std::vector<Ref*>& refs, bool retain) {
+    for (Ref* ref : refs) retain ? ref->retain() : ref->release();
 }
 }  // namespace
 
+uint64_t TouchDispatcher::freshEpoch() {
+    static uint64_t next = 1;
+    return next++;
+}
+
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
-    Pending change{Change::Add, true, Handler{delegate, priority, swallowsTouches, nextOrder_++, {}}};
+    Pending change{Change::Add, true, Handler{delegate, priority, swallowsTouches, nextOrder_++, {}, dynamic_cast<Ref*>(delegate)}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -27,7 +30,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    Pending change{Change::Add, false, Handler{delegate, priority, false, nextOrder_++, {}}};
+    Pending change{Change::Add, false, Handler{delegate, priority, false, nextOrder_++, {}, dynamic_cast<Ref*>(delegate)}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -71,7 +74,7 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
         if (it->change == Change::Add) return true;
         if (it->change == Change::Remove) return false;
     }
-    return places_.count(delegate) != 0;
+    return isPlaced(delegate);
 }
 
 template <typename F>
@@ -87,12 +90,13 @@ void TouchDispatcher::forEachInOrder(Bands& bands, F&& f) {
 void TouchDispatcher::place(bool targeted, Handler handler) {
     Band& band = bandsOf(targeted)[handler.priority];
     auto& handlers = band.handlers;
-    const TouchDelegate* delegate = handler.delegate;
+    TouchDelegate* delegate = handler.delegate;
     const int priority = handler.priority;
+    ++placed_;
     // A new registration is the latest: it goes last. Only a priority change lands inside.
     if (handlers.empty() || handlers.back().order < handler.order) {
         handlers.push_back(std::move(handler));
-        places_[delegate] = Place{targeted, priority, handlers.size() - 1};
+        setPlace(delegate, targeted, priority, handlers.size() - 1);
         return;
     }
     const auto at = std::lower_bound(handlers.begin(), handlers.end(), handler.order,
@@ -100,15 +104,15 @@ void TouchDispatcher::place(bool targeted, Handler handler) {
     const auto index = static_cast<size_t>(at - handlers.begin());
     handlers.insert(at, std::move(handler));
     for (size_t i = index; i < handlers.size(); ++i) {
-        if (handlers[i].delegate) places_[handlers[i].delegate] = Place{targeted, priority, i};
+        if (handlers[i].delegate) setPlace(handlers[i].delegate, targeted, priority, i);
     }
 }
 
-void TouchDispatcher::unplace(const TouchDelegate* delegate) {
-    const auto found = places_.find(delegate);
-    if (found == places_.end()) return;
-    const Place where = found->second;
-    places_.erase(found);
+void TouchDispatcher::unplace(TouchDelegate* delegate) {
+    if (!isPlaced(delegate)) return;
+    const TouchHandlerPlace where = delegate->touchPlace_;
+    delegate->touchPlace_ = {};
+    --placed_;
     Bands& bands = bandsOf(where.targeted);
     const auto bandIt = bands.find(where.priority);
     Band& band = bandIt->second;
@@ -124,13 +128,13 @@ void TouchDispatcher::unplace(const TouchDelegate* delegate) {
         bands.erase(bandIt);
         return;
     }
-    for (size_t i = 0; i < band.handlers.size(); ++i) places_[band.handlers[i].delegate].index = i;
+    for (size_t i = 0; i < band.handlers.size(); ++i) band.handlers[i].delegate->touchPlace_.index = i;
 }
 
 void TouchDispatcher::apply(const Pending& change) {
     switch (change.change) {
         case Change::Add:
-            if (places_.count(change.handler.delegate) != 0) {
+            if (isPlaced(change.handler.delegate)) {
                 log("touch: a handler registered twice; the second registration is ignored");
                 return;
             }
@@ -140,15 +144,16 @@ void TouchDispatcher::apply(const Pending& change) {
             unplace(change.handler.delegate);
             return;
         case Change::RemoveAll:
+            // Handlers are not written to: one may be gone already. Their places just stop counting.
             targeted_.clear();
             standard_.clear();
-            places_.clear();
+            epoch_ = freshEpoch();
+            placed_ = 0;
             return;
         case Change::Priority: {
-            const auto found = places_.find(change.handler.delegate);
-            if (found == places_.end()) return;
+            if (!isPlaced(change.handler.delegate)) return;
             // Moves within its kind, keeping its claims and its registration order.
-            const Place where = found->second;
+            const TouchHandlerPlace where = change.handler.delegate->touchPlace_;
             Handler moved = std::move(bandsOf(where.targeted)[where.priority].handlers[where.index]);
             unplace(change.handler.delegate);
             moved.priority = change.handler.priority;
@@ -186,15 +191,15 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     dispatching_ = true;
     stopRequested_ = false;
 
-    std::vector<TouchDelegate*> delegates;
-    delegates.reserve(places_.size());
+    std::vector<Ref*> refs;
+    refs.reserve(placed_);
     for (Bands* bands : {&targeted_, &standard_}) {
         forEachInOrder(*bands, [&](const Handler& h) {
-            delegates.push_back(h.delegate);
+            if (h.ref) refs.push_back(h.ref);
             return true;
         });
     }
-    retainDelegates(delegates, true);
+    retainAll(refs, true);
 
     // Handlers are never added or erased during a dispatch, so references stay valid.
     std::vector<Touch*> unswallowed = touches;
@@ -249,7 +254,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     stopRequested_ = false;
     dispatching_ = false;
     applyPendingChanges();
-    retainDelegates(delegates, false);
+    retainAll(refs, false);
 }
 
 }  // namespace tarnel

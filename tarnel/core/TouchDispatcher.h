@@ -16,15 +16,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace tarnel {
 
+class Ref;
+
 class Touch;
+
+// Where a dispatcher keeps a handler: held by the handler itself, so finding it costs no lookup.
+struct TouchHandlerPlace {
+    uint64_t epoch = 0;  // the dispatcher's epoch when it was placed; 0: nowhere
+    bool targeted = false;
+    int priority = 0;
+    size_t index = 0;
+};
 
 class TouchDelegate {
 public:
+    TouchDelegate() = default;
+    // A copy is not registered where the original is.
+    TouchDelegate(const TouchDelegate&) {}
+    TouchDelegate& operator=(const TouchDelegate&) { return *this; }
     virtual ~TouchDelegate() = default;
     // One-by-one
     virtual bool onTouchBegan(Touch* touch) { return false; }
@@ -36,6 +49,10 @@ public:
     virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
     virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches) {}
+
+private:
+    friend class TouchDispatcher;
+    TouchHandlerPlace touchPlace_;
 };
 
 enum class TouchPhase : uint8_t { Began, Moved, Ended, Cancelled };
@@ -71,6 +88,7 @@ private:
         bool swallows = false;
         uint64_t order = 0;   // registration order; later first among equal priorities
         std::vector<const Touch*> claimed;
+        Ref* ref = nullptr;   // the delegate as an engine object, if it is one: kept alive while dispatching
     };
     enum class Change : uint8_t { Add, Remove, RemoveAll, Priority };
     struct Pending {
@@ -85,18 +103,20 @@ private:
         size_t removed = 0;
     };
     using Bands = std::map<int, Band>;  // by priority, lowest first
-    struct Place {
-        bool targeted = false;
-        int priority = 0;
-        size_t index = 0;
-    };
     void apply(const Pending& change);
     void applyPendingChanges();
     Bands& bandsOf(bool targeted) { return targeted ? targeted_ : standard_; }
     // Puts a handler into its band at the place its registration order gives it.
     void place(bool targeted, Handler handler);
     // Takes a handler out; its band is packed once half of it is gone.
-    void unplace(const TouchDelegate* delegate);
+    void unplace(TouchDelegate* delegate);
+    bool isPlaced(const TouchDelegate* delegate) const { return delegate->touchPlace_.epoch == epoch_; }
+    void setPlace(TouchDelegate* delegate, bool targeted, int priority, size_t index) {
+        delegate->touchPlace_ = TouchHandlerPlace{epoch_, targeted, priority, index};
+    }
+    // Unique among all dispatchers, so a place from another one, or from before a removal of
+    // all, never counts.
+    static uint64_t freshEpoch();
     // Calls f(handler) in dispatch order until it returns false.
     template <typename F>
     static void forEachInOrder(Bands& bands, F&& f);
@@ -105,7 +125,8 @@ private:
     // sort and no search through all of them.
     Bands targeted_;
     Bands standard_;
-    std::unordered_map<const TouchDelegate*, Place> places_;
+    uint64_t epoch_ = freshEpoch();
+    size_t placed_ = 0;
     std::vector<Pending> pending_;
     bool dispatching_ = false;
     bool stopRequested_ = false;

@@ -43,8 +43,8 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
-    // Nothing may call back into a freed node.
-    if (Director::isAlive()) {
+    // Nothing may call back into a freed node. One that holds nothing in either costs no call.
+    if ((scheduleRecord_ || actionEntry_) && Director::isAlive()) {
         scheduler().unscheduleAllForTarget(this);
         actionManager().removeAllActionsFromTarget(this);
     }
@@ -99,7 +99,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
-    child->arrival_ = nextArrival_++;
+    child->arrival_ = takeArrival();
     child->parent_ = this;
     children_.push_back(child);
     childrenNeedSort_ = true;
@@ -174,8 +174,18 @@ void Node::reorderChild(Node* child, int localZOrder) {
     }
     // A reordered child goes after its new equals, as if just added.
     child->localZOrder_ = localZOrder;
-    child->arrival_ = nextArrival_++;
+    child->arrival_ = takeArrival();
     childrenNeedSort_ = true;
+}
+
+uint32_t Node::takeArrival() {
+    if (nextArrival_ == UINT32_MAX) {
+        // Numbers given out over a long life run out; the children keep their order, renumbered.
+        const std::vector<Node*> byArrival = childrenByArrival();
+        nextArrival_ = 0;
+        for (Node* child : byArrival) child->arrival_ = nextArrival_++;
+    }
+    return nextArrival_++;
 }
 
 namespace {
@@ -183,7 +193,7 @@ namespace {
 // visiting every child's memory again on each comparison.
 struct SortEntry {
     int z;
-    uint64_t arrival;
+    uint32_t arrival;
     Node* node;
 };
 }  // namespace
@@ -259,6 +269,19 @@ void Node::setLocalZOrder(int localZOrder) {
     }
 }
 
+void Node::setName(std::string name) {
+    if (name.empty()) {
+        name_.reset();
+    } else {
+        name_ = std::make_unique<std::string>(std::move(name));
+    }
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
+}
+
 // --- Space conversion ------------------------------------------------------------------------
 
 void Node::updateTransform() const {
@@ -302,14 +325,26 @@ Rect Node::boundingBox() const {
 // --- Life in the running scene ---------------------------------------------------------------
 
 std::vector<Node*> Node::childrenByArrival() const {
+    const auto earlier = [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; };
+    // Usually already so (equal z everywhere): a copy then.
+    if (std::is_sorted(children_.begin(), children_.end(), earlier)) return children_;
+    std::vector<Node*> byArrival;
+    byArrival.reserve(children_.size());
+    // Arrivals are unique below nextArrival_: while they are not much sparser than the children,
+    // putting each child at its number orders them all in one pass.
+    if (nextArrival_ <= 4 * children_.size() + 64) {
+        std::vector<Node*> slots(nextArrival_, nullptr);
+        for (Node* child : children_) slots[child->arrival_] = child;
+        for (Node* child : slots) {
+            if (child) byArrival.push_back(child);
+        }
+        return byArrival;
+    }
     std::vector<SortEntry> entries;
     entries.reserve(children_.size());
     for (Node* child : children_) entries.push_back({0, child->arrival_, child});
-    const auto earlier = [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; };
-    // Usually already so (equal z everywhere): no sort then.
-    if (!std::is_sorted(entries.begin(), entries.end(), earlier)) std::sort(entries.begin(), entries.end(), earlier);
-    std::vector<Node*> byArrival;
-    byArrival.reserve(entries.size());
+    std::sort(entries.begin(), entries.end(),
+              [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; });
     for (const SortEntry& entry : entries) byArrival.push_back(entry.node);
     return byArrival;
 }
@@ -343,16 +378,32 @@ void Node::cleanup() {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
+namespace {
+// A frame walks nodes scattered over memory, one after the other: asking for the next few while
+// this one is drawn hides most of the wait for them. A node's hot fields (a sprite's included)
+// lie in its first four cache lines.
+constexpr size_t kVisitPrefetchAhead = 8;
+void prefetchNode(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + line * 64);
+}
+}  // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
     const AffineTransform toWorld = parentToWorld.after(nodeToParentTransform());
     // Drawing never changes the tree (game code runs in updates, timers and input), so the list
     // is walked as it stands; by index, read afresh, so even a change could not step outside it.
+    const auto visitChild = [&](size_t k) {
+        if (k + kVisitPrefetchAhead < children_.size()) prefetchNode(children_[k + kVisitPrefetchAhead]);
+        children_[k]->visit(renderer, toWorld);
+    };
+    for (size_t k = 0; k < kVisitPrefetchAhead && k < children_.size(); ++k) prefetchNode(children_[k]);
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(i);
     draw(renderer, toWorld);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < children_.size(); ++i) visitChild(i);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
@@ -368,7 +419,9 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (actionEntry_) actionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action) actionManager().removeAction(action);
@@ -410,21 +463,23 @@ void Node::unschedule(const ScheduleKey& key) { scheduler().unschedule(key, this
 bool Node::isScheduled(const ScheduleKey& key) const { return scheduler().isScheduled(key, this); }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler().unscheduleAllForTarget(this);
+    if (scheduleRecord_) scheduler().unscheduleAllForTarget(this);
     updateScheduled_ = false;
 }
 
 void Node::pauseSchedulerAndActions() {
     // A node with nothing scheduled needs no pause: what it schedules while not running starts
     // paused anyway. Leaving a scene then costs no bookkeeping for it.
-    Scheduler& timers = scheduler();
-    if (timers.hasAnythingFor(this)) timers.pauseTarget(this);
-    actionManager().pauseTarget(this);
+    if (scheduleRecord_) {
+        Scheduler& timers = scheduler();
+        if (timers.hasAnythingFor(this)) timers.pauseTarget(this);
+    }
+    if (actionEntry_) actionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
-    scheduler().resumeTarget(this);
-    actionManager().resumeTarget(this);
+    if (scheduleRecord_) scheduler().resumeTarget(this);
+    if (actionEntry_) actionManager().resumeTarget(this);
 }
 
 std::string nodeClassName(const Node& node) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@
 namespace tarnel {
 
 class Action;
+class ActionManager;
 class Renderer;
+class Scheduler;
 class Touch;
+struct ActionTargetEntry;
+struct ScheduleTargetRecord;
 
 // Identifies a scheduled callback: the same key on the same target is the same callback.
 using ScheduleKey = std::string;
@@ -121,8 +126,8 @@ public:
     int getZOrder() const { return localZOrder_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    const std::string& getName() const { return name_; }
+    void setName(std::string name);
+    const std::string& getName() const;
 
     // --- Space conversion -------------------------------------------------------------------
     // Kept until the position, anchor, content size, scale or rotation changes.
@@ -214,6 +219,8 @@ protected:
     }
     // Premultiplied vertex colour for this node's own opacity and tint.
     Color4B displayColor() const {
+        // Most nodes are opaque, and (c * 255 + 127) / 255 is c.
+        if (opacity_ == 255) return Color4B{color_.r, color_.g, color_.b, 255};
         const auto premultiply = [this](uint8_t c) { return static_cast<uint8_t>((c * opacity_ + 127) / 255); };
         return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
     }
@@ -225,40 +232,49 @@ protected:
     }
 
     // Read freely by subclasses; changed only through the setters, which keep the cached
-    // transform in step.
+    // transform in step. What a frame reads of every node comes first (right after Ref's
+    // reference count), so a visit touches few cache lines; the rest follows.
+    bool visible_ = true;
+    mutable bool childrenNeedSort_ = false;
+    mutable bool transformDirty_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::WHITE;
+    bool running_ = false;
+    int localZOrder_ = 0;
+    mutable AffineTransform toParent_;
+    mutable std::vector<Node*> children_;  // retained
+    Size contentSize_;
     Vec2 position_;
     Vec2 anchorPoint_{0.5f, 0.5f};
-    Size contentSize_;
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
-    bool ignoreAnchorPointForPosition_ = false;
-    bool visible_ = true;
-    uint8_t opacity_ = 255;
-    Color3B color_ = Color3B::WHITE;
-    int localZOrder_ = 0;
     int tag_ = kInvalidTag;
-    bool running_ = false;
+    bool ignoreAnchorPointForPosition_ = false;
 
 private:
     void sortChildren() const;
     void updateTransform() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+    // The next number in this node's order of arrival, renumbering the children when it runs out.
+    uint32_t takeArrival();
     // The children as they arrived, for enter and exit calls.
     std::vector<Node*> childrenByArrival() const;
 
-    // What a frame reads of every node comes first, so a visit touches few cache lines.
-    mutable bool childrenNeedSort_ = false;
-    mutable bool transformDirty_ = true;
-    bool leaving_ = false;                 // marked while removeAllChildren takes it out
+    // The action manager and the scheduler keep what they hold for this node here, so a node's
+    // calls into them look nothing up; null while they hold nothing for it.
+    friend class ActionManager;
+    friend class Scheduler;
+    ActionTargetEntry* actionEntry_ = nullptr;
+    ScheduleTargetRecord* scheduleRecord_ = nullptr;
+
+    bool leaving_ = false;  // marked while removeAllChildren takes it out
     bool updateScheduled_ = false;
-    mutable AffineTransform toParent_;
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;  // retained
-    uint64_t arrival_ = 0;                 // order among siblings, for equal z
-    uint64_t nextArrival_ = 0;
-    std::string name_;
+    uint32_t arrival_ = 0;  // order among siblings, for equal z
+    uint32_t nextArrival_ = 0;
+    std::unique_ptr<std::string> name_;  // few nodes have one
     [[no_unique_address]] LiveCounter<Node> live_;  // how many nodes exist (leak checks)
 };
 

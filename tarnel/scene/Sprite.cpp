@@ -55,6 +55,7 @@ void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::inst
 
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;
+    coordsForWide_ = -1;
     setContentSize(rect.size);
 }
 
@@ -70,17 +71,27 @@ Vec2 Sprite::textureCoordsAt(Vec2 fraction) const {
     return {px / texW, py / texH};
 }
 
+void Sprite::refreshCornerCoords() const {
+    corners_ = {textureCoordsAt(Vec2(0, 0)), textureCoordsAt(Vec2(1, 1))};
+    coordsForWide_ = texture_->getPixelsWide();
+    coordsForHigh_ = texture_->getPixelsHigh();
+}
+
 Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
-    // The whole rectangle, as quadForPart gives it, with each texture coordinate found once:
-    // this runs for every sprite in every frame.
+    // The whole rectangle, as quadForPart gives it, with the texture coordinates found once for
+    // as long as they hold: this runs for every sprite in every frame.
     const Color4B color = displayColor();
-    const Vec2 uv0 = textureCoordsAt(Vec2(0, 0));
-    const Vec2 uv1 = textureCoordsAt(Vec2(1, 1));
+    const CornerCoords corners = texture_ ? cornerCoords() : CornerCoords{};
+    const Vec2 uv0 = corners.bottomLeft;
+    const Vec2 uv1 = corners.topRight;
+    // nodeToWorld.apply of each corner, with each product found once and summed in the same order.
+    const AffineTransform& t = nodeToWorld;
     const float w = contentSize_.width, h = contentSize_.height;
-    const Vec2 bl = nodeToWorld.apply(Vec2(0, 0));
-    const Vec2 br = nodeToWorld.apply(Vec2(w, 0));
-    const Vec2 tl = nodeToWorld.apply(Vec2(0, h));
-    const Vec2 tr = nodeToWorld.apply(Vec2(w, h));
+    const float aw = t.a * w, bw = t.b * w, ch = t.c * h, dh = t.d * h;
+    const Vec2 bl(t.tx, t.ty);
+    const Vec2 br(aw + t.tx, bw + t.ty);
+    const Vec2 tl(ch + t.tx, dh + t.ty);
+    const Vec2 tr(aw + ch + t.tx, bw + dh + t.ty);
     return Quad{Vertex{bl.x, bl.y, uv0.x, uv0.y, color}, Vertex{br.x, br.y, uv1.x, uv0.y, color},
                 Vertex{tl.x, tl.y, uv0.x, uv1.y, color}, Vertex{tr.x, tr.y, uv1.x, uv1.y, color}};
 }

@@ -47,8 +47,14 @@ public:
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }
 
-    void setFlippedX(bool flipped) override { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) override { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) override {
+        flippedX_ = flipped;
+        coordsForWide_ = -1;
+    }
+    void setFlippedY(bool flipped) override {
+        flippedY_ = flipped;
+        coordsForWide_ = -1;
+    }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -69,11 +75,29 @@ protected:
     Sprite() = default;
 
 private:
+    // Texture coordinates of the content rectangle's bottom-left and top-right corners, found once
+    // and kept while the texture rect, the flips and the picture's size stay as they were.
+    struct CornerCoords {
+        Vec2 bottomLeft;
+        Vec2 topRight;
+    };
+    const CornerCoords& cornerCoords() const {
+        if (coordsForWide_ != texture_->getPixelsWide() || coordsForHigh_ != texture_->getPixelsHigh()) {
+            refreshCornerCoords();
+        }
+        return corners_;
+    }
+    void refreshCornerCoords() const;
+
+    // What drawing reads comes first.
     RefPtr<Texture2D> texture_;
+    mutable CornerCoords corners_;
+    mutable int coordsForWide_ = -1;  // the picture size corners_ was found for; -1: not found
+    mutable int coordsForHigh_ = -1;
+    BlendFunc blendFunc_ = BlendFunc::premultiplied();
     Rect textureRect_;
     bool flippedX_ = false;
     bool flippedY_ = false;
-    BlendFunc blendFunc_ = BlendFunc::premultiplied();
 };
 
 }  // namespace tarnel

@@ -302,6 +302,28 @@ TEST_F(NodeTest, EnterAndExitGoParentFirstAndChildrenInTheOrderAdded) {
     root->release();
 }
 
+TEST_F(NodeTest, ChildrenEnterInTheOrderAddedWhateverTheirZAndReorders) {
+    struct Case {
+        const char* name;
+        int reorders;  // of the first child, each one as if it were added again
+    };
+    // Few reorders leave the order numbers dense; many leave them far apart.
+    for (const Case c : {Case{"dense", 1}, Case{"sparse", 500}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> journal;
+        Probe* root = Probe::create("root", &journal);
+        Probe* first = Probe::create("first", &journal);
+        root->addChild(first, 0);
+        root->addChild(Probe::create("high", &journal), 3);
+        root->addChild(Probe::create("low", &journal), -2);
+        root->addChild(Probe::create("mid", &journal), 1);
+        for (int i = 0; i < c.reorders; ++i) root->reorderChild(first, i % 2 == 0 ? 2 : 0);
+        runSceneWith(root);
+        EXPECT_EQ(journal, (std::vector<std::string>{"enter root", "enter high", "enter low", "enter mid", "enter first"}));
+        Director::reset();
+    }
+}
+
 TEST_F(NodeTest, ActionsAndTimersWaitWhileTheNodeIsNotRunning) {
     Node* node = Node::create();
     node->retain();

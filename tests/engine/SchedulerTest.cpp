@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "tarnel/actions/Action.h"
+#include "tarnel/base/RefPtr.h"
 #include "tarnel/core/Scheduler.h"
 #include "tarnel/scene/Node.h"
 
@@ -288,6 +290,61 @@ TEST_F(SchedulerTest, APauseHoldsForWhatIsScheduledLaterUntilTheTargetIsForgotte
     scheduler().scheduleOnce(recorder(frames), &other_, "later", 0);
     stepFrames(1);
     EXPECT_EQ(frames, (std::vector<uint64_t>{4, 5}));
+}
+
+TEST_F(SchedulerTest, ANodeStartsAfreshOnceEverythingIsUnscheduled) {
+    std::vector<uint64_t> frames;
+    RefPtr<Node> node(Node::create());
+    node->schedule(recorder(frames), "tick", 0);
+    node->scheduleUpdate();
+    scheduler().pauseTarget(node.get());
+    scheduler().unscheduleAll();
+    EXPECT_FALSE(scheduler().isTargetPaused(node.get()));
+    EXPECT_FALSE(node->isScheduled("tick"));
+    EXPECT_EQ(scheduler().getTimerCountForTarget(node.get()), 0u);
+
+    node->scheduleOnce(recorder(frames), "later", 0);
+    EXPECT_EQ(scheduler().getTimerCountForTarget(node.get()), 1u);
+    EXPECT_TRUE(scheduler().isTargetPaused(node.get())) << "a node outside the running scene waits";
+    runSceneWith(node.get());
+    stepFrames(1);
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(scheduler().getTimerCountForTarget(node.get()), 0u);
+}
+
+TEST_F(SchedulerTest, TimersLetGoOfAndTakenAgainKeepTheirOwnKeysAndTimes) {
+    // Many timers come and go on many targets over several frames; each fires when it should, once.
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        Node* node = Node::create();
+        nodes.push_back(node);
+    }
+    Node* root = Node::create();
+    for (Node* node : nodes) root->addChild(node);
+    runSceneWith(root);
+    std::vector<std::string> fired;
+    for (int round = 0; round < 4; ++round) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const std::string name = std::to_string(round) + ":" + std::to_string(i);
+            nodes[i]->scheduleOnce([&fired, name](float) { fired.push_back(name); }, "once", (i % 3) / 60.0f);
+            if (i % 2 == 0) nodes[i]->schedule([&fired, name](float) { fired.push_back("tick " + name); }, "tick", 0);
+        }
+        stepFrames(1);
+        for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->unschedule("tick");
+        stepFrames(2);
+    }
+    // Per round: the ticks once each (one frame before they go), every once-timer once.
+    EXPECT_EQ(fired.size(), 4u * (nodes.size() + nodes.size() / 2));
+    for (int round = 0; round < 4; ++round) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const std::string name = std::to_string(round) + ":" + std::to_string(i);
+            EXPECT_EQ(std::count(fired.begin(), fired.end(), name), 1) << name;
+            if (i % 2 == 0) {
+                EXPECT_EQ(std::count(fired.begin(), fired.end(), "tick " + name), 1) << name;
+            }
+        }
+    }
+    EXPECT_EQ(scheduler().getTimerCount(), 0u);
 }
 
 TEST_F(SchedulerTest, PerFrameUpdatesKeepPriorityOrderThroughRemovals) {

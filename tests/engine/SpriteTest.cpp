@@ -1,6 +1,7 @@
 // Sprites and sprite batches: missing pictures, texture swaps, the quad they hand the renderer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,35 @@ TEST_P(SpriteFlipTest, FlipsMirrorTextureCoordinates) {
 INSTANTIATE_TEST_SUITE_P(Sprite, SpriteFlipTest,
                          ::testing::Values(FlipCase{false, false, {0.5f, 1}}, FlipCase{true, false, {1, 1}},
                                            FlipCase{false, true, {0.5f, 0}}, FlipCase{true, true, {1, 0}}));
+
+TEST_F(SpriteTest, TextureCoordinatesFollowEveryChangeOfRectFlipAndPicture) {
+    Texture2D* picture = tarnel::test::whiteTexture(20, 10);
+    Texture2D* other = tarnel::test::whiteTexture(8, 4);
+    Sprite* sprite = Sprite::createWithTexture(picture, Rect(10, 0, 10, 10));
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Vec2 bottomLeftUv, topRightUv;
+    };
+    // Applied one after the other; each drawn before the next, so a stale result would show.
+    const Step steps[] = {
+        {"as created", [] {}, {0.5f, 1}, {1, 0}},
+        {"flipped in x", [&] { sprite->setFlippedX(true); }, {1, 1}, {0.5f, 0}},
+        {"another rect", [&] { sprite->setTextureRect(Rect(0, 0, 10, 5)); }, {0.5f, 0.5f}, {0, 0}},
+        {"the picture grows", [&] { picture->updatePixels(tarnel::test::whiteImage(40, 20)); }, {0.25f, 0.25f}, {0, 0}},
+        {"flipped in y", [&] { sprite->setFlippedY(true); }, {0.25f, 0}, {0, 0.25f}},
+        {"another picture", [&] { sprite->setTexture(other); }, {1, 0}, {0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        const Quad q = sprite->quadFor(AffineTransform::identity());
+        EXPECT_EQ(Vec2(q.bl.u, q.bl.v), step.bottomLeftUv);
+        EXPECT_EQ(Vec2(q.tr.u, q.tr.v), step.topRightUv);
+        EXPECT_EQ(Vec2(q.bl.u, q.bl.v), sprite->textureCoordsAt(Vec2(0, 0)));
+        EXPECT_EQ(Vec2(q.tr.u, q.tr.v), sprite->textureCoordsAt(Vec2(1, 1)));
+    }
+}
 
 TEST_F(SpriteTest, BatchDrawsItsSpritesInOneCallInZOrder) {
     SpriteBatchNode* batch = SpriteBatchNode::create("small.png", 4);

@@ -118,6 +118,27 @@ TEST_F(TouchDispatchTest, OrderHoldsThroughRemovalsRegisteringAgainAndPriorityCh
     }
 }
 
+TEST_F(TouchDispatchTest, AfterAllAreRemovedAHandlerMayRegisterAgainAndACopyStartsUnregistered) {
+    auto gone = std::make_unique<Recorder>("gone", &journal);
+    Recorder kept("kept", &journal);
+    dispatcher().addTargetedDelegate(gone.get(), 0, false);
+    dispatcher().addStandardDelegate(&kept, 0);
+    const Recorder copy = kept;
+    EXPECT_TRUE(dispatcher().hasDelegate(&kept));
+    EXPECT_FALSE(dispatcher().hasDelegate(&copy)) << "a copy is not registered where the original is";
+
+    dispatcher().removeAllDelegates();
+    gone.reset();  // freed after the removal of all: nothing may reach it again
+    EXPECT_FALSE(dispatcher().hasDelegate(&kept));
+    dispatcher().addStandardDelegate(&kept, 0);
+    EXPECT_TRUE(dispatcher().hasDelegate(&kept));
+    begin({{1, 10, 10}});
+    end({{1, 10, 10}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept began 1", "kept ended 1"}));
+    dispatcher().removeDelegate(&kept);
+    EXPECT_FALSE(dispatcher().hasDelegate(&kept));
+}
+
 TEST_F(TouchDispatchTest, AHandlerMovedToAnotherPriorityKeepsTheTouchItClaimed) {
     Recorder held("held", &journal), other("other", &journal);
     other.claims = [](const Touch*) { return false; };
