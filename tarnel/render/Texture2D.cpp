@@ -31,19 +31,45 @@ void Texture2D::scan(const Image& image) {
     grid.cell = cell;
     grid.columns = (w + cell - 1) / cell;
     grid.rows = (h + cell - 1) / cell;
-    grid.used.assign(static_cast<size_t>(grid.columns) * grid.rows, 0);
+    grid.width = w;
+    grid.height = h;
+    const size_t cells = static_cast<size_t>(grid.columns) * grid.rows;
+    grid.used.assign(cells, 0);
+    const bool boxed = cell <= CoverageGrid::kMaxBoxedCell;
+    if (boxed) grid.boxes.assign(cells, CoverageGrid::CellBox{});
     bool opaque = true;
     for (int y = 0; y < h; ++y) {
         const uint8_t* p = image.rgba.data() + static_cast<size_t>(y) * w * 4;
-        const int row0 = std::max(y - 1, 0) / cell, row1 = std::min(y + 1, h - 1) / cell;
+        const int top = std::max(y - 1, 0), bottom = std::min(y + 1, h - 1);  // texel rows it reaches
+        const int row0 = top / cell, row1 = bottom / cell;
         for (int x = 0; x < w; ++x, p += 4) {
             opaque = opaque && p[3] == 255;
             if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
             // Linear filtering reaches one texel around: the neighbours' cells show it too.
-            const int column0 = std::max(x - 1, 0) / cell, column1 = std::min(x + 1, w - 1) / cell;
-            for (int row = row0; row <= row1; ++row)
-                for (int column = column0; column <= column1; ++column)
-                    grid.used[static_cast<size_t>(row) * grid.columns + column] = 1;
+            const int left = std::max(x - 1, 0), right = std::min(x + 1, w - 1);
+            const int column0 = left / cell, column1 = right / cell;
+            for (int row = row0; row <= row1; ++row) {
+                for (int column = column0; column <= column1; ++column) {
+                    const size_t at = static_cast<size_t>(row) * grid.columns + column;
+                    if (!boxed) {
+                        grid.used[at] = 1;
+                        continue;
+                    }
+                    // The reached texels inside this cell, as offsets from its corner.
+                    const int cx = column * cell, cy = row * cell;
+                    const auto x0 = static_cast<uint8_t>(std::max(left, cx) - cx);
+                    const auto x1 = static_cast<uint8_t>(std::min(right, cx + cell - 1) - cx + 1);
+                    const auto y0 = static_cast<uint8_t>(std::max(top, cy) - cy);
+                    const auto y1 = static_cast<uint8_t>(std::min(bottom, cy + cell - 1) - cy + 1);
+                    CoverageGrid::CellBox& b = grid.boxes[at];
+                    if (!grid.used[at]) {
+                        grid.used[at] = 1;
+                        b = {x0, y0, x1, y1};
+                    } else {
+                        b = {std::min(b.x0, x0), std::min(b.y0, y0), std::max(b.x1, x1), std::max(b.y1, y1)};
+                    }
+                }
+            }
         }
     }
     opaque_ = opaque;

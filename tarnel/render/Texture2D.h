@@ -6,6 +6,7 @@
 // The GPU side is opaque here: the active renderer backend owns it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,23 +21,41 @@
 
 namespace tarnel {
 
-// Which parts of a picture are not fully transparent, in square cells of `cell` texels, rows
-// top-down like the picture. A cell is used when a texel in it, or next to it (what linear
-// filtering reaches), has any channel above zero. `cell` 0: unknown, every part may show.
-struct CoverageGrid {
-    int cell = 0;
-    int columns = 0;
-    int rows = 0;
-    std::vector<uint8_t> used;
-    bool known() const { return cell > 0; }
-    bool usedAt(int column, int row) const { return used[static_cast<size_t>(row) * columns + column] != 0; }
-};
-
 // A box of texels, [x0, x1) x [y0, y1), rows counted as the picture's.
 struct TexelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     bool operator==(const TexelBox&) const = default;
+};
+
+// Which parts of a picture are not fully transparent, in square cells of `cell` texels, rows
+// top-down like the picture. A cell is used when a texel in it, or next to it (what linear
+// filtering reaches), has any channel above zero; within a used cell, the box around those
+// texels is kept too, so a picture whose drawing stops a few texels short of a cell's side is
+// not taken to reach it. `cell` 0: unknown, every part may show.
+struct CoverageGrid {
+    // Offsets in texels from the cell's corner, [x0, x1) x [y0, y1).
+    struct CellBox {
+        uint8_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static constexpr int kMaxBoxedCell = 255;  // larger cells keep no boxes: used ones count whole
+
+    int cell = 0;
+    int columns = 0;
+    int rows = 0;
+    int width = 0;   // the picture's texels
+    int height = 0;
+    std::vector<uint8_t> used;
+    std::vector<CellBox> boxes;  // one per cell when cell <= kMaxBoxedCell, else none
+    bool known() const { return cell > 0; }
+    bool usedAt(int column, int row) const { return used[static_cast<size_t>(row) * columns + column] != 0; }
+    // The used texels of a used cell, in the picture's texels.
+    TexelBox usedBoxAt(int column, int row) const {
+        const int x = column * cell, y = row * cell;
+        if (boxes.empty()) return {x, y, std::min(x + cell, width), std::min(y + cell, height)};
+        const CellBox& b = boxes[static_cast<size_t>(row) * columns + column];
+        return {x + b.x0, y + b.y0, x + b.x1, y + b.y1};
+    }
 };
 
 class Texture2D : public Ref {

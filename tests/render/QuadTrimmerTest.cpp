@@ -120,6 +120,37 @@ TEST_F(QuadTrimmerTest, PointedAndRoundedPicturesLoseMostOfTheirClearBorder) {
     }
 }
 
+TEST_F(QuadTrimmerTest, ALockThatStopsShortOfCoarseCellsIsTrimmedWhenTurned) {
+    // A large picture has cells of several texels. A tapering lock drawn to within five texels of
+    // the sides reaches into the border cells but not to the sides, so a turned quad need not keep
+    // them whole.
+    constexpr int kSide = 384;
+    const Coverage lock = [](float x, float y) {
+        return y > 0.013f && y < 0.987f && std::abs(x - 0.5f) < 0.06f + 0.43f * y;
+    };
+    auto texture = picture(kSide, lock);
+    ASSERT_GT(texture->coverage().cell, 5);
+    QuadTrimmer trimmer;
+    for (float degrees : {170.0f, 200.0f, 33.0f}) {
+        SCOPED_TRACE(::testing::Message() << degrees << " degrees");
+        const float side = 300;
+        const Quad quad = placed({500, 400}, side, degrees);
+        std::vector<Quad> pieces;
+        ASSERT_TRUE(trimmer.trim(*texture, quad, 1.0f, pieces));
+        EXPECT_LT(area(pieces), side * side * 0.7);
+        const Vec2 across(quad.br.x - quad.bl.x, quad.br.y - quad.bl.y);
+        const Vec2 up(quad.tl.x - quad.bl.x, quad.tl.y - quad.bl.y);
+        for (int ty = 0; ty < kSide; ++ty) {
+            for (int tx = 0; tx < kSide; ++tx) {
+                const float u = (tx + 0.5f) / kSide, v = (ty + 0.5f) / kSide;
+                if (!lock(u, v)) continue;
+                const Vec2 p(quad.bl.x + u * across.x + (1 - v) * up.x, quad.bl.y + u * across.y + (1 - v) * up.y);
+                ASSERT_TRUE(covers(pieces, p)) << "texel " << tx << ", " << ty;
+            }
+        }
+    }
+}
+
 TEST_F(QuadTrimmerTest, AnAtlasFrameIsTrimmedToItsOwnTexels) {
     // Left half clear, right half a disc: the right frame keeps its disc, the left one vanishes.
     auto atlas = picture(64, [](float x, float y) { return x > 0.5f && std::hypot(x - 0.75f, y - 0.5f) < 0.2f; });

@@ -285,13 +285,20 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
     for (int row = row0; row <= row1; ++row) {
         for (int column = column0; column <= column1; ++column) {
             if (!grid.usedAt(column, row)) continue;
-            const Box box{std::max(key.x0, column * cell), std::max(key.y0, row * cell),
-                          std::min(key.x1, (column + 1) * cell), std::min(key.y1, (row + 1) * cell)};
+            // The texels the cell's drawing reaches, not the whole cell: a drawing that stops
+            // short of the rectangle's side then does not count as reaching it.
+            const TexelBox texels = grid.usedBoxAt(column, row);
+            const Box box{std::max(key.x0, static_cast<float>(texels.x0)), std::max(key.y0, static_cast<float>(texels.y0)),
+                          std::min(key.x1, static_cast<float>(texels.x1)), std::min(key.y1, static_cast<float>(texels.y1))};
             if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
             cells.push_back(box);
             used = {std::min(used.x0, box.x0), std::min(used.y0, box.y0), std::max(used.x1, box.x1),
                     std::max(used.y1, box.y1)};
-            if (!usedIn(column - 1, row) || !usedIn(column + 1, row) || !usedIn(column, row - 1) ||
+            // A cell short of whole is an edge of what is used even between used neighbours.
+            const bool whole = texels == TexelBox{column * grid.cell, row * grid.cell,
+                                                  std::min((column + 1) * grid.cell, grid.width),
+                                                  std::min((row + 1) * grid.cell, grid.height)};
+            if (!whole || !usedIn(column - 1, row) || !usedIn(column + 1, row) || !usedIn(column, row - 1) ||
                 !usedIn(column, row + 1)) {
                 for (const Vec2& p : cornersOf(box)) edgeCorners.push_back(p);
             }
