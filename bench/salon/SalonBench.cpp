@@ -8,7 +8,10 @@
 //               dryer and 500 shampoo bubbles on the hair.
 //
 // The summary prints each as a share of a 60 Hz frame: goal <= 5 % for the slowest tool's
-// move, <= 25 % for the frame.
+// move, <= 25 % for the frame. The frame's line also says how much of it passed before the
+// wait for the rasteriser (the game's update and draw, and the driver taking the draw calls)
+// and how many threads Mesa's llvmpipe rasterises with: LP_NUM_THREADS when set, else one for
+// each core the process may run on, so a frame pinned to fewer cores is slower.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -17,11 +20,14 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "GameState.h"
 #include "HairSalon.h"
+#include "BackgroundLoad.h"
 #include "OffscreenGame.h"
 #include "SalonTools.h"
 #include "tarnel/actions/Actions.h"
@@ -38,7 +44,8 @@ constexpr float kStep = bs::kStep;
 
 std::map<int, std::vector<double>> g_moveMs;   // by tool
 std::vector<double> g_frameMs;
-std::vector<double> g_frameCpuMs;   // the game thread's own share (the rest is the rasteriser)
+std::vector<double> g_frameCpuMs;   // every thread's CPU time: the game's and the rasteriser's
+std::vector<double> g_frameSubmitMs;   // until the wait for the rasteriser: update, draw calls
 int g_frameDrawCalls = 0;
 double g_frameScreens = 0;   // pixels shaded in the frame, in whole windows
 
@@ -139,8 +146,10 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
         const auto start = Clock::now();
         const std::clock_t cpuStart = std::clock();
         director.mainLoop(kStep);
+        const auto submitted = Clock::now();
         glFinish();
         g_frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        g_frameSubmitMs.push_back(std::chrono::duration<double, std::milli>(submitted - start).count());
         g_frameCpuMs.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
     g_frameDrawCalls = stage.game.renderer().drawCallsLastFrame();
@@ -152,6 +161,12 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
 BENCHMARK(BM_FlutterFrame500Bubbles)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 using bs::median;
+
+// How many threads llvmpipe rasterises with, as words for the summary.
+std::string rasteriserThreads() {
+    if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set) return std::string("LP_NUM_THREADS=") + set;
+    return "one a core, " + std::to_string(bs::usableCores()) + " cores usable";
+}
 
 }  // namespace
 
@@ -176,8 +191,10 @@ int main(int argc, char** argv) {
     if (!g_frameMs.empty()) {
         const double m = median(g_frameMs);
         std::printf("salon frame (212 strands fluttering + 500 bubbles, 1280x720): median %.3f ms = %.1f %% of 16.7 ms "
-                    "(goal <= 25 %%), %d draw calls, %.1f windows of pixels shaded, %.3f ms CPU time of the process\n",
-                    m, 100 * m / bs::kFrameMs, g_frameDrawCalls, g_frameScreens, median(g_frameCpuMs));
+                    "(goal <= 25 %%), %.3f ms of it before the wait for the rasteriser, %d draw calls, %.1f windows "
+                    "of pixels shaded, %.3f ms CPU time of the process, rasteriser threads: %s\n",
+                    m, 100 * m / bs::kFrameMs, median(g_frameSubmitMs), g_frameDrawCalls, g_frameScreens,
+                    median(g_frameCpuMs), rasteriserThreads().c_str());
     }
     return 0;
 }
