@@ -34,41 +34,52 @@ void Texture2D::scan(const Image& image) {
     grid.width = w;
     grid.height = h;
     const size_t cells = static_cast<size_t>(grid.columns) * grid.rows;
-    grid.used.assign(cells, 0);
-    const bool boxed = cell <= CoverageGrid::kMaxBoxedCell;
-    if (boxed) grid.boxes.assign(cells, CoverageGrid::CellBox{});
+    // First the box of the texels that are not clear, per cell: one test a texel, one box
+    // update for each cell a row crosses.
+    std::vector<TexelBox> drawn(cells, TexelBox{w, h, 0, 0});  // empty until something is found
     bool opaque = true;
     for (int y = 0; y < h; ++y) {
         const uint8_t* p = image.rgba.data() + static_cast<size_t>(y) * w * 4;
-        const int top = std::max(y - 1, 0), bottom = std::min(y + 1, h - 1);  // texel rows it reaches
-        const int row0 = top / cell, row1 = bottom / cell;
-        for (int x = 0; x < w; ++x, p += 4) {
-            opaque = opaque && p[3] == 255;
-            if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
-            // Linear filtering reaches one texel around: the neighbours' cells show it too.
-            const int left = std::max(x - 1, 0), right = std::min(x + 1, w - 1);
-            const int column0 = left / cell, column1 = right / cell;
-            for (int row = row0; row <= row1; ++row) {
-                for (int column = column0; column <= column1; ++column) {
-                    const size_t at = static_cast<size_t>(row) * grid.columns + column;
-                    if (!boxed) {
-                        grid.used[at] = 1;
-                        continue;
-                    }
-                    // The reached texels inside this cell, as offsets from its corner.
-                    const int cx = column * cell, cy = row * cell;
-                    const auto x0 = static_cast<uint8_t>(std::max(left, cx) - cx);
-                    const auto x1 = static_cast<uint8_t>(std::min(right, cx + cell - 1) - cx + 1);
-                    const auto y0 = static_cast<uint8_t>(std::max(top, cy) - cy);
-                    const auto y1 = static_cast<uint8_t>(std::min(bottom, cy + cell - 1) - cy + 1);
-                    CoverageGrid::CellBox& b = grid.boxes[at];
-                    if (!grid.used[at]) {
-                        grid.used[at] = 1;
-                        b = {x0, y0, x1, y1};
-                    } else {
-                        b = {std::min(b.x0, x0), std::min(b.y0, y0), std::max(b.x1, x1), std::max(b.y1, y1)};
-                    }
+        TexelBox* rowCells = drawn.data() + static_cast<size_t>(y / cell) * grid.columns;
+        for (int x0 = 0; x0 < w; x0 += cell) {
+            const int x1 = std::min(x0 + cell, w);
+            int first = -1, last = -1;
+            for (int x = x0; x < x1; ++x, p += 4) {
+                opaque = opaque && p[3] == 255;
+                if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+            if (first < 0) continue;
+            TexelBox& box = rowCells[x0 / cell];
+            box = {std::min(box.x0, first), std::min(box.y0, y), std::max(box.x1, last + 1), std::max(box.y1, y + 1)};
+        }
+    }
+    // Then what linear filtering reaches: one texel around those boxes, in this cell or the next.
+    grid.used.assign(cells, 0);
+    const bool boxed = cell > 1 && cell <= CoverageGrid::kMaxBoxedCell;
+    if (boxed) grid.boxes.assign(cells, CoverageGrid::CellBox{});
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            const TexelBox own{column * cell, row * cell, std::min((column + 1) * cell, w), std::min((row + 1) * cell, h)};
+            TexelBox reached{own.x1, own.y1, own.x0, own.y0};
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, grid.rows - 1); ++r) {
+                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, grid.columns - 1); ++c) {
+                    const TexelBox& d = drawn[static_cast<size_t>(r) * grid.columns + c];
+                    if (d.empty()) continue;
+                    const TexelBox in{std::max(d.x0 - 1, own.x0), std::max(d.y0 - 1, own.y0), std::min(d.x1 + 1, own.x1),
+                                      std::min(d.y1 + 1, own.y1)};
+                    if (in.empty()) continue;
+                    reached = {std::min(reached.x0, in.x0), std::min(reached.y0, in.y0), std::max(reached.x1, in.x1),
+                               std::max(reached.y1, in.y1)};
                 }
+            }
+            if (reached.empty()) continue;
+            const size_t at = static_cast<size_t>(row) * grid.columns + column;
+            grid.used[at] = 1;
+            if (boxed) {
+                grid.boxes[at] = {static_cast<uint8_t>(reached.x0 - own.x0), static_cast<uint8_t>(reached.y0 - own.y0),
+                                  static_cast<uint8_t>(reached.x1 - own.x0), static_cast<uint8_t>(reached.y1 - own.y0)};
             }
         }
     }

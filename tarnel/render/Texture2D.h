@@ -38,7 +38,8 @@ struct CoverageGrid {
     struct CellBox {
         uint8_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
-    static constexpr int kMaxBoxedCell = 255;  // larger cells keep no boxes: used ones count whole
+    // Cells of one texel need no box; larger cells than this keep none either: used ones count whole.
+    static constexpr int kMaxBoxedCell = 255;
 
     int cell = 0;
     int columns = 0;
@@ -46,7 +47,7 @@ struct CoverageGrid {
     int width = 0;   // the picture's texels
     int height = 0;
     std::vector<uint8_t> used;
-    std::vector<CellBox> boxes;  // one per cell when cell <= kMaxBoxedCell, else none
+    std::vector<CellBox> boxes;  // one per cell when 1 < cell <= kMaxBoxedCell, else none
     bool known() const { return cell > 0; }
     bool usedAt(int column, int row) const { return used[static_cast<size_t>(row) * columns + column] != 0; }
     // The used texels of a used cell, in the picture's texels.
