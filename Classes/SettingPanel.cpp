@@ -6,6 +6,7 @@
 #include "ButtonPress.h"
 #include "GameState.h"
 #include "IrisTransition.h"
+#include "ParticleSetup.h"
 #include "StageChain.h"
 #include "bridge/demoClass.h"
 #include "tarnel/actions/Actions.h"
@@ -253,9 +254,15 @@ void SettingPanel::Sound_bg() {
 
 // --- Leaving ---------------------------------------------------------------------------------
 
+void SettingPanel::forgetStageTimers() {
+    tarnel::Node* stage = getParent();
+    if (!stage) return;
+    stage->unscheduleAllCallbacks();
+    ParticleSetup::CancelParticlesOf(stage);
+}
+
 void SettingPanel::Menu() {
-    // As the arrows do: the stage's pending lines and timers must not go on over the building.
-    if (getParent()) getParent()->unscheduleAllCallbacks();
+    forgetStageTimers();
     tarnel::Audio* sound = tarnel::audio();
     sound->resumeBackgroundMusic();
     demoClass::ZULPromotion_ShowMoreButton();
@@ -271,7 +278,7 @@ void SettingPanel::Menu() {
 void SettingPanel::Prev() {
     setKeypadEnabled(false);
     tarnel::audio()->resumeBackgroundMusic();
-    if (getParent()) getParent()->unscheduleAllCallbacks();
+    forgetStageTimers();
     prev_item->setEnabled(false);
     runPress(prev_item, kArrowPressHalf);
     tarnel::audio()->stopAllEffects();
@@ -283,7 +290,7 @@ void SettingPanel::Next() {
     setKeypadEnabled(false);
     next_item->setEnabled(false);
     runPress(next_item, kArrowPressHalf);
-    if (getParent()) getParent()->unscheduleAllCallbacks();
+    forgetStageTimers();
     tarnel::audio()->stopAllEffects();
     playClick();
     goToStage(nextStage(Running_View));

@@ -119,6 +119,7 @@ void p4_DressUp_View::leaveFor(tarnel::Scene* incoming) {
     unschedule(&p4_DressUp_View::mainSound);
     unschedule(&p4_DressUp_View::random_vocal);
     unschedule(&p4_DressUp_View::touch_enable);
+    ParticleSetup::CancelParticlesOf(this);
     if (voiceId_ != 0) tarnel::audio()->stopEffect(voiceId_);
     voiceId_ = 0;
     tarnel::Director::instance().replaceScene(iris);

@@ -162,6 +162,35 @@ TEST_F(DressUpFinishTest, LeavingCancelsTheComplimentAndTakesNoMoreTaps) {
     EXPECT_TRUE(effectsPlayed().empty()) << "no compliment, sparkle or finish while leaving";
 }
 
+// The outgoing stage keeps running through the iris: leaving right after the finish must not
+// let the phase shower go off (and sound) over the next screen.
+enum class WayOut { Back, Menu, Previous };
+
+class DressUpLeavesAtTheFinish : public DressUpFinishTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(DressUpLeavesAtTheFinish, ThePhaseShowerStillDueStaysUnplayed) {
+    enter();
+    waitForPanels();
+    tapDone();
+    stepFrames(2);
+    switch (GetParam()) {
+    case WayOut::Back: director().handleBackKey(); break;
+    case WayOut::Menu: tapNode(stage->getMenuButton()); break;
+    case WayOut::Previous: tapNode(stage->getPrevButton()); break;
+    }
+    ASSERT_TRUE(stage->isLeaving());
+    seconds(1.2f);
+    EXPECT_EQ(timesPlayed("particle 2.mp3"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, DressUpLeavesAtTheFinish,
+                         ::testing::Values(WayOut::Back, WayOut::Menu, WayOut::Previous),
+                         [](const ::testing::TestParamInfo<WayOut>& way) {
+                             return std::string(way.param == WayOut::Back   ? "Back"
+                                                : way.param == WayOut::Menu ? "Menu"
+                                                                             : "Previous");
+                         });
+
 TEST_F(DressUpFinishTest, SharingUnderAHostSqueezeKeepsTheLayersScale) {
     finishStage();
     onHostScaleMyView("49");

@@ -13,6 +13,7 @@
 #include "IrisTransition.h"
 #include "P2_MakeUp.h"
 #include "P3_MakeUp_View.h"
+#include "ParticleSetup.h"
 #include "HairSalon.h"
 #include "PlaceholderStage.h"
 #include "SettingPanel.h"
@@ -385,6 +386,32 @@ TEST_P(SettingChainEnd, ArrowPastTheEndStaysCollapsedEvenWhenShown) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, SettingChainEnd,
                          ::testing::Values(EndCase{1, SettingButton::Prev}, EndCase{5, SettingButton::Next}));
+
+// The outgoing stage keeps running through the iris: a phase shower it asked for just before
+// the child left must not go off (and sound) over the next screen.
+class SettingLeavesFinishedStage : public SettingPanelTest, public ::testing::WithParamInterface<SettingButton> {};
+
+TEST_P(SettingLeavesFinishedStage, ThePhaseShowerStillDueStaysUnplayed) {
+    PlaceholderStage* stage = startStage(3);
+    if (GetParam() == SettingButton::Menu) unfold();
+    ParticleSetup* particles = ParticleSetup::create();
+    stage->addChild(particles, 100);
+    particles->ResetParticle(true, design::point(512, 384), 0.5f);
+    audio.clearEvents();
+
+    tap(GetParam());
+    stepFrames(70);
+    EXPECT_NE(director().getRunningScene()->getChildren().front(), stage);
+    for (const std::string& event : audio.events()) EXPECT_EQ(event.find("particle 2.mp3"), std::string::npos) << event;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, SettingLeavesFinishedStage,
+                         ::testing::Values(SettingButton::Menu, SettingButton::Prev, SettingButton::Next),
+                         [](const ::testing::TestParamInfo<SettingButton>& way) {
+                             return std::string(way.param == SettingButton::Menu   ? "Menu"
+                                                : way.param == SettingButton::Prev ? "Prev"
+                                                                                    : "Next");
+                         });
 
 // --- Back to the building ---------------------------------------------------------------------
 
