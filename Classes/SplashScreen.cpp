@@ -4,6 +4,7 @@
 #include "MainScreen.h"
 #include "bridge/demoClass.h"
 #include "tarnel/core/Director.h"
+#include "tarnel/platform/FileUtils.h"
 #include "tarnel/scene/Scene.h"
 #include "tarnel/scene/Sprite.h"
 
@@ -30,4 +31,17 @@ bool SplashScreen::init() {
     return true;
 }
 
-void SplashScreen::RunMyScene(float) { tarnel::Director::instance().replaceScene(MainScreen::scene()); }
+void SplashScreen::RunMyScene(float) {
+    // The title's files may still be downloading (the browser starts on the splash's alone).
+    if (!tarnel::FileUtils::instance().resourcesArrived()) {
+        schedule(&SplashScreen::waitForResources, kWaitSeconds);
+        return;
+    }
+    tarnel::Director::instance().replaceScene(MainScreen::scene());
+}
+
+void SplashScreen::waitForResources(float) {
+    if (!tarnel::FileUtils::instance().resourcesArrived()) return;
+    unschedule(&SplashScreen::waitForResources);
+    tarnel::Director::instance().replaceScene(MainScreen::scene());
+}

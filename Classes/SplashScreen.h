@@ -1,4 +1,5 @@
-// The first scene: the studio picture for 2.0 s, then the title screen. Takes no input.
+// The first scene: the studio picture for 2.0 s (longer while the resources are still arriving),
+// then the title screen. Takes no input.
 //
 //   director.runWithScene(SplashScreen::scene());
 #pragma once
@@ -20,7 +21,11 @@ public:
     void RunMyScene(float dt);
 
     static constexpr float kShowSeconds = 2.0f;
+    // How often it looks again, past kShowSeconds, for resources still on their way.
+    static constexpr float kWaitSeconds = 0.05f;
 
 private:
+    void waitForResources(float dt);
+
     tarnel::Sprite* splash_ = nullptr;
 };

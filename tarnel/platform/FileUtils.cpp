@@ -231,10 +231,21 @@ bool FileUtils::removeWritableFile(const std::string& name) {
     return removed;
 }
 
+void FileUtils::setResourcesArrived(bool arrived) {
+    std::lock_guard lock(mutex_);
+    resourcesArrived_ = arrived;
+}
+
+bool FileUtils::resourcesArrived() const {
+    std::lock_guard lock(mutex_);
+    return resourcesArrived_;
+}
+
 void FileUtils::reset() {
     std::lock_guard lock(mutex_);
     searchPaths_.clear();
     writablePath_.clear();
+    resourcesArrived_ = true;
 }
 
 }  // namespace tarnel

@@ -38,6 +38,11 @@ public:
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
+    // False while some resources are still on their way (a browser fetching the bulk of them after
+    // start-up); nothing but what start-up needs may be opened until it is true again.
+    void setResourcesArrived(bool arrived);
+    bool resourcesArrived() const;
+
     // --- Writable folder
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
@@ -68,6 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    bool resourcesArrived_ = true;
 };
 
 }  // namespace tarnel

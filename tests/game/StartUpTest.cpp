@@ -5,6 +5,7 @@
 #include "GameState.h"
 #include "GameTest.h"
 #include "SplashScreen.h"
+#include "tarnel/platform/FileUtils.h"
 #include "tarnel/scene/Sprite.h"
 
 namespace {
@@ -95,6 +96,24 @@ TEST_F(StartUp, TitleScreenFollowsTwoSecondsAfterTheSplashsFirstFrame) {
     stepFrames(1);
     EXPECT_EQ(hostCallsTo("mainScreenTrue").size(), 1u);
     EXPECT_EQ(hostMethods(), (std::vector<std::string>{"getCurrentLanguage", "sendScreen", "showMore", "mainScreenTrue"}));
+}
+
+// The browser starts on the splash's picture alone; the title waits for the rest of the files.
+TEST_F(StartUp, SplashStaysUntilTheResourcesHaveArrived) {
+    auto& files = tarnel::FileUtils::instance();
+    files.setResourcesArrived(false);
+    startGame();
+    stepFrames(120 + 180);
+    EXPECT_EQ(runningSceneName(), "SplashScreen");
+    EXPECT_TRUE(hostCallsTo("sendScreen").empty());
+
+    files.setResourcesArrived(true);
+    stepFrames(4);
+    EXPECT_EQ(runningSceneName(), "MainScreen");
+    EXPECT_EQ(tracesStartingWith("scene "), (std::vector<std::string>{"scene SplashScreen", "scene MainScreen"}));
+    // Once there, nothing is waited for any more: a second arrival changes nothing.
+    stepFrames(60);
+    EXPECT_EQ(tracesStartingWith("scene ").size(), 2u);
 }
 
 TEST_F(StartUp, BackgroundStopsFramesAndMusicAndForegroundResumesBoth) {
