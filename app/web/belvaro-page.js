@@ -63,6 +63,36 @@
     veil.addEventListener('pointerdown', start);
   }
 
+  // The second pack: every resource the splash does not need, fetched once the game runs. Its
+  // loader (belvaro-rest.js) is given the bytes fetched here, so a failure is ours to report;
+  // the game's splash waits until the last of its files is unpacked.
+  var restPack = 'belvaro-rest.data';
+  var restPackWaiting = false;
+  function loadRestPack() {
+    fetch(restPack).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      Module['getPreloadedPackage'] = function (name) {
+        if (name.slice(-restPack.length) !== restPack || !bytes) return null;
+        var given = bytes;
+        bytes = null;
+        return given;
+      };
+      var script = document.createElement('script');
+      script.src = 'belvaro-rest.js';
+      script.onerror = function () { restPackFailed('belvaro-rest.js did not load'); };
+      restPackWaiting = true;
+      document.body.appendChild(script);
+    }).catch(function (error) { restPackFailed(String(error)); });
+  }
+
+  function restPackFailed(why) {
+    restPackWaiting = false;
+    console.log('web: the game\'s files could not be loaded (' + restPack + ': ' + why + ')');
+    showProblem('The game could not load its files. Please reload the page.');
+  }
+
   function keepBackEntry() {
     // One entry above the page: going back lands here, and the entry is put back.
     window.history.pushState({ belvaro: true }, '');
@@ -82,10 +112,16 @@
       totalDependencies = Math.max(totalDependencies, left);
       var done = totalDependencies === 0 ? 1 : (totalDependencies - left) / totalDependencies;
       bar.style.width = Math.round(done * 100) + '%';
+      if (left === 0 && restPackWaiting) {
+        restPackWaiting = false;
+        Module['_belvaro_web_resources_arrived']();
+        console.log('web: all files in');
+      }
     },
     onGameStarted: function () {
       loading.style.display = 'none';
       keepBackEntry();
+      loadRestPack();
       offerSoundVeil();
       document.getElementById('canvas').focus();
       console.log('web: game started');

@@ -244,6 +244,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void belvaro_web_back() {
     if (player && !player->background) tarnel::Director::instance().handleBackKey();
 }
 
+// The page has unpacked the second pack (every resource the splash does not need).
+extern "C" EMSCRIPTEN_KEEPALIVE void belvaro_web_resources_arrived() {
+    tarnel::FileUtils::instance().setResourcesArrived(true);
+}
+
 // Seconds of game time so far, for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE double belvaro_web_time() { return tarnel::Director::instance().getTotalTime(); }
 
@@ -252,6 +257,7 @@ int main(int argc, char** argv) {
 
     auto& files = tarnel::FileUtils::instance();
     files.setSearchPaths({kResources});
+    files.setResourcesArrived(false);
     files.setWritablePath(kWritable);
     tarnel::UserDefault::instance().reset();
 
