@@ -373,6 +373,47 @@ try {
   await picker.waitUntilGameTime(restoredAt + 0.5);
   await picker.page.screenshot({ path: path.join(shots, 'restored-title.png') });
 
+  // --- The bulk of the files late, then missing: the splash waits for them (no file is opened
+  // before it arrives), and a pack that never comes is said once, on the page and in the console.
+  // Each in a browser context of its own, with no service worker to answer from its cache.
+  const restDelayMs = 4000;
+  const withRestPack = async (answer) => {
+    const context = await browser.createBrowserContext();
+    const slow = new GamePage(await context.newPage());
+    await slow.page.setCacheEnabled(false);
+    await slow.page.setRequestInterception(true);
+    slow.page.on('request', (request) => {
+      if (!request.url().endsWith('/belvaro-rest.data')) request.continue();
+      else if (answer === 'missing') request.respond({ status: 404, body: 'gone' });
+      else setTimeout(() => request.continue(), restDelayMs);
+    });
+    await slow.open(`${server.url}?events`);
+    return { slow, context };
+  };
+  const complaint = /^(tarnel|web): .*(cannot|could not)/;
+  {
+    const { slow, context } = await withRestPack('late');
+    await slow.waitUntilGameTime(3.5);
+    check(!slow.events.includes('scene MainScreen'), 'the splash stays while the rest of the files are on their way');
+    check(await slow.waitForEvent(/^scene MainScreen$/) !== null, 'the title comes once they are in');
+    await slow.play('wait 1\ntap 767 263\nwait 2\nshot late-pack-building.png\n', shots);
+    check(await slow.waitForEvent(/^scene Level_Screen$/) !== null,
+          `play leads on to the building (${slow.events.filter((e) => /^scene /.test(e)).join(', ')})`);
+    const complaints = slow.logs.filter((line) => complaint.test(line));
+    check(complaints.length === 0, `nothing was opened before it arrived (${complaints.join('; ') || 'no complaint'})`);
+    await context.close();
+  }
+  {
+    const { slow, context } = await withRestPack('missing');
+    await slow.waitUntilGameTime(4);
+    const complaints = slow.logs.filter((line) => complaint.test(line));
+    check(complaints.length === 1 && /belvaro-rest\.data.*404/.test(complaints[0]), `a missing pack is said once (${complaints.join('; ')})`);
+    check(!slow.events.includes('scene MainScreen'), 'without its files the title never opens');
+    const problem = await slow.page.$eval('#problem', (element) => getComputedStyle(element).display !== 'none' && element.textContent);
+    check(typeof problem === 'string' && problem.includes('could not load'), `the page says so (${problem})`);
+    await context.close();
+  }
+
   // --- With the server gone, a reload still starts the game from the service worker's copy
   const cached = await picker.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   check(cached, 'the service worker is active');
