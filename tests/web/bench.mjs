@@ -5,7 +5,7 @@
 // first frame <= 3 s (the splash then shows for the 2 s the game gives it, so the title comes 2 s
 // later by design), wasm + js <= 3 MB compressed. A measurement, never a pass or fail on a number.
 //   node bench.mjs BUILD_WEB_DIR [--quick]     (--quick: a short paint, to check the bench runs)
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, layoutToPage, serve } from './browser.mjs';
@@ -34,14 +34,19 @@ try {
     };
   });
   // What the page downloads, each file once: the service worker fetching the same files again for
-  // its cache (or answering from it) is not a download the player waits for.
+  // its cache is not a second download. A file the page then gets from that copy (the second pack,
+  // asked for after the worker's own fetch) counts once at its size.
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   const urls = new Map();
   const counted = new Map();
   cdp.on('Network.requestWillBeSent', (event) => urls.set(event.requestId, event.request.url));
   cdp.on('Network.responseReceived', (event) => {
-    if (event.response.fromServiceWorker || event.response.fromDiskCache) urls.delete(event.requestId);
+    if (!event.response.fromServiceWorker && !event.response.fromDiskCache) return;
+    const url = urls.get(event.requestId);
+    urls.delete(event.requestId);
+    const file = path.join(buildDir, new URL(url).pathname);
+    if (!counted.has(url) && !url.endsWith('/') && existsSync(file)) counted.set(url, statSync(file).size);
   });
   cdp.on('Network.loadingFinished', (event) => {
     const url = urls.get(event.requestId);
