@@ -93,6 +93,16 @@
     showProblem('The game could not load its files. Please reload the page.');
   }
 
+  // Offline play once loaded: the service worker caches this build. Registered once every file is
+  // in, so that its own fetch of the whole build neither slows the first frame nor races the page's
+  // fetch of the second pack (it then finds most files in the browser's cache).
+  function keepOfflineCopy() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.log('web: no offline copy (' + error + ')');
+    });
+  }
+
   function keepBackEntry() {
     // One entry above the page: going back lands here, and the entry is put back.
     window.history.pushState({ belvaro: true }, '');
@@ -116,6 +126,7 @@
         restPackWaiting = false;
         Module['_belvaro_web_resources_arrived']();
         console.log('web: all files in');
+        keepOfflineCopy();
       }
     },
     onGameStarted: function () {
@@ -129,12 +140,6 @@
     onAbort: function (what) { showProblem('The game stopped: ' + what); }
   };
 
-  // Offline play once loaded: the service worker caches this build.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
-      console.log('web: no offline copy (' + error + ')');
-    });
-  }
 
   var canvas = document.getElementById('canvas');
   // The game gives the GL context back its pictures when the browser restores it.
