@@ -48,11 +48,11 @@ Node::~Node() {
         scheduler().unscheduleAllForTarget(this);
         actionManager().removeAllActionsFromTarget(this);
     }
-    for (Node* child : children_) {
+    if (!childList_) return;
+    for (Node* child : childList_->nodes) {
         child->parent_ = nullptr;
         child->release();
     }
-    children_.clear();
 }
 
 // --- Tree ------------------------------------------------------------------------------------
@@ -101,14 +101,14 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->arrival_ = takeArrival();
     child->parent_ = this;
-    children_.push_back(child);
+    mutableChildren().push_back(child);
     childrenNeedSort_ = true;
 }
 
 Node* Node::getChildByTag(int tag) const {
     if (tag == kInvalidTag) return nullptr;
     sortChildrenIfNeeded();
-    for (Node* child : children_) {
+    for (Node* child : children()) {
         if (child->tag_ == tag) return child;
     }
     return nullptr;
@@ -116,7 +116,17 @@ Node* Node::getChildByTag(int tag) const {
 
 const std::vector<Node*>& Node::getChildren() const {
     sortChildrenIfNeeded();
-    return children_;
+    return children();
+}
+
+const std::vector<Node*>& Node::noChildren() {
+    static const std::vector<Node*> none;
+    return none;
+}
+
+std::vector<Node*>& Node::mutableChildren() {
+    if (!childList_) childList_ = std::make_unique<ChildList>();
+    return childList_->nodes;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -128,9 +138,10 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // onExit handlers may have changed the list; find the child again.
-    const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end() || child->parent_ != this) return;
-    children_.erase(it);
+    std::vector<Node*>& list = mutableChildren();
+    const auto it = std::find(list.begin(), list.end(), child);
+    if (it == list.end() || child->parent_ != this) return;
+    list.erase(it);
     child->parent_ = nullptr;
     child->release();
 }
@@ -140,10 +151,10 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    if (children_.empty()) return;
+    if (children().empty()) return;
     // Every child leaves first, then the list is emptied in one pass: erasing them one by one
     // from the front would cost the square of their number.
-    const std::vector<Node*> leaving = children_;
+    const std::vector<Node*> leaving = children();
     for (Node* child : leaving) child->retain();
     for (Node* child : leaving) {
         // An earlier child's exit may have taken this one away.
@@ -153,7 +164,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
     // Children the callbacks added stay; those they took away are already gone.
     for (Node* child : leaving) child->leaving_ = child->parent_ == this;
-    std::erase_if(children_, [](const Node* child) { return child->leaving_; });
+    std::erase_if(mutableChildren(), [](const Node* child) { return child->leaving_; });
     for (Node* child : leaving) {
         if (!child->leaving_) continue;
         child->leaving_ = false;
@@ -179,13 +190,15 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 uint32_t Node::takeArrival() {
-    if (nextArrival_ == UINT32_MAX) {
+    mutableChildren();
+    uint32_t& next = childList_->nextArrival;
+    if (next == UINT32_MAX) {
         // Numbers given out over a long life run out; the children keep their order, renumbered.
         const std::vector<Node*> byArrival = childrenByArrival();
-        nextArrival_ = 0;
-        for (Node* child : byArrival) child->arrival_ = nextArrival_++;
+        next = 0;
+        for (Node* child : byArrival) child->arrival_ = next++;
     }
-    return nextArrival_++;
+    return next++;
 }
 
 namespace {
@@ -200,16 +213,18 @@ struct SortEntry {
 
 void Node::sortChildren() const {
     childrenNeedSort_ = false;
+    if (!childList_) return;
+    std::vector<Node*>& list = childList_->nodes;
     std::vector<SortEntry> entries;
-    entries.reserve(children_.size());
-    for (Node* child : children_) entries.push_back({child->localZOrder_, child->arrival_, child});
+    entries.reserve(list.size());
+    for (Node* child : list) entries.push_back({child->localZOrder_, child->arrival_, child});
     // Arrivals are unique among siblings, so this order is total.
     const auto before = [](const SortEntry& a, const SortEntry& b) {
         return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
     };
     if (std::is_sorted(entries.begin(), entries.end(), before)) return;
     std::sort(entries.begin(), entries.end(), before);
-    for (size_t i = 0; i < entries.size(); ++i) children_[i] = entries[i].node;
+    for (size_t i = 0; i < entries.size(); ++i) list[i] = entries[i].node;
 }
 
 // --- Transform -------------------------------------------------------------------------------
@@ -325,24 +340,25 @@ Rect Node::boundingBox() const {
 // --- Life in the running scene ---------------------------------------------------------------
 
 std::vector<Node*> Node::childrenByArrival() const {
+    const std::vector<Node*>& list = children();
     const auto earlier = [](const Node* a, const Node* b) { return a->arrival_ < b->arrival_; };
     // Usually already so (equal z everywhere): a copy then.
-    if (std::is_sorted(children_.begin(), children_.end(), earlier)) return children_;
+    if (std::is_sorted(list.begin(), list.end(), earlier)) return list;
     std::vector<Node*> byArrival;
-    byArrival.reserve(children_.size());
-    // Arrivals are unique below nextArrival_: while they are not much sparser than the children,
+    byArrival.reserve(list.size());
+    // Arrivals are unique below nextArrival(): while they are not much sparser than the children,
     // putting each child at its number orders them all in one pass.
-    if (nextArrival_ <= 4 * children_.size() + 64) {
-        std::vector<Node*> slots(nextArrival_, nullptr);
-        for (Node* child : children_) slots[child->arrival_] = child;
+    if (nextArrival() <= 4 * list.size() + 64) {
+        std::vector<Node*> slots(nextArrival(), nullptr);
+        for (Node* child : list) slots[child->arrival_] = child;
         for (Node* child : slots) {
             if (child) byArrival.push_back(child);
         }
         return byArrival;
     }
     std::vector<SortEntry> entries;
-    entries.reserve(children_.size());
-    for (Node* child : children_) entries.push_back({0, child->arrival_, child});
+    entries.reserve(list.size());
+    for (Node* child : list) entries.push_back({0, child->arrival_, child});
     std::sort(entries.begin(), entries.end(),
               [](const SortEntry& a, const SortEntry& b) { return a.arrival < b.arrival; });
     for (const SortEntry& entry : entries) byArrival.push_back(entry.node);
@@ -373,7 +389,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    forEachChildSnapshot(this, children_, [](Node* child) { child->cleanup(); });
+    forEachChildSnapshot(this, children(), [](Node* child) { child->cleanup(); });
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
@@ -393,17 +409,22 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
     const AffineTransform toWorld = parentToWorld.after(nodeToParentTransform());
+    if (!childList_) {
+        draw(renderer, toWorld);
+        return;
+    }
     // Drawing never changes the tree (game code runs in updates, timers and input), so the list
     // is walked as it stands; by index, read afresh, so even a change could not step outside it.
+    const std::vector<Node*>& list = childList_->nodes;
     const auto visitChild = [&](size_t k) {
-        if (k + kVisitPrefetchAhead < children_.size()) prefetchNode(children_[k + kVisitPrefetchAhead]);
-        children_[k]->visit(renderer, toWorld);
+        if (k + kVisitPrefetchAhead < list.size()) prefetchNode(list[k + kVisitPrefetchAhead]);
+        list[k]->visit(renderer, toWorld);
     };
-    for (size_t k = 0; k < kVisitPrefetchAhead && k < children_.size(); ++k) prefetchNode(children_[k]);
+    for (size_t k = 0; k < kVisitPrefetchAhead && k < list.size(); ++k) prefetchNode(list[k]);
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(i);
+    for (; i < list.size() && list[i]->localZOrder_ < 0; ++i) visitChild(i);
     draw(renderer, toWorld);
-    for (; i < children_.size(); ++i) visitChild(i);
+    for (; i < list.size(); ++i) visitChild(i);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}

@@ -68,7 +68,7 @@ public:
     Node* getChildByTag(int tag) const;
     // Children in drawing order (z, then order of adding).
     const std::vector<Node*>& getChildren() const;
-    size_t getChildrenCount() const { return children_.size(); }
+    size_t getChildrenCount() const { return children().size(); }
     Node* getParent() const { return parent_; }
     // `cleanup` stops the child's actions and timers (and its children's).
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -232,17 +232,30 @@ protected:
     }
 
     // Read freely by subclasses; changed only through the setters, which keep the cached
-    // transform in step. What a frame reads of every node comes first (right after Ref's
-    // reference count), so a visit touches few cache lines; the rest follows.
-    bool visible_ = true;
-    mutable bool childrenNeedSort_ = false;
-    mutable bool transformDirty_ = true;
+    // transform in step. What a frame reads of every node comes in its first 64 bytes (with Ref's
+    // vptr and count): flags, look, z, cached transform, children and size. A leaf's children
+    // list is a null pointer and the flags are bits, so the node is small and a subclass' draw
+    // data starts soon after.
+    bool visible_ : 1 = true;
+    mutable bool childrenNeedSort_ : 1 = false;
+    mutable bool transformDirty_ : 1 = true;
+    bool running_ : 1 = false;
+    bool ignoreAnchorPointForPosition_ : 1 = false;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
-    bool running_ = false;
     int localZOrder_ = 0;
     mutable AffineTransform toParent_;
-    mutable std::vector<Node*> children_;  // retained
+
+private:
+    // Out of line: most nodes are leaves. Kept once made, with the arrival counter, which only
+    // a parent needs.
+    struct ChildList {
+        std::vector<Node*> nodes;  // retained
+        uint32_t nextArrival = 0;
+    };
+    mutable std::unique_ptr<ChildList> childList_;
+
+protected:
     Size contentSize_;
     Vec2 position_;
     Vec2 anchorPoint_{0.5f, 0.5f};
@@ -250,7 +263,9 @@ protected:
     float scaleY_ = 1;
     float rotation_ = 0;
     int tag_ = kInvalidTag;
-    bool ignoreAnchorPointForPosition_ = false;
+
+    // The children in drawing order once sorted; empty for a leaf.
+    const std::vector<Node*>& children() const { return childList_ ? childList_->nodes : noChildren(); }
 
 private:
     void sortChildren() const;
@@ -261,6 +276,10 @@ private:
     uint32_t takeArrival();
     // The children as they arrived, for enter and exit calls.
     std::vector<Node*> childrenByArrival() const;
+    static const std::vector<Node*>& noChildren();
+    // The list to change, made on first need.
+    std::vector<Node*>& mutableChildren();
+    uint32_t nextArrival() const { return childList_ ? childList_->nextArrival : 0; }
 
     // The action manager and the scheduler keep what they hold for this node here, so a node's
     // calls into them look nothing up; null while they hold nothing for it.
@@ -269,11 +288,10 @@ private:
     ActionTargetEntry* actionEntry_ = nullptr;
     ScheduleTargetRecord* scheduleRecord_ = nullptr;
 
-    bool leaving_ = false;  // marked while removeAllChildren takes it out
-    bool updateScheduled_ = false;
     Node* parent_ = nullptr;
     uint32_t arrival_ = 0;  // order among siblings, for equal z
-    uint32_t nextArrival_ = 0;
+    bool leaving_ : 1 = false;  // marked while removeAllChildren takes it out
+    bool updateScheduled_ : 1 = false;
     std::unique_ptr<std::string> name_;  // few nodes have one
     [[no_unique_address]] LiveCounter<Node> live_;  // how many nodes exist (leak checks)
 };
