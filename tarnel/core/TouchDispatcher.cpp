@@ -20,7 +20,7 @@ uint64_t TouchDispatcher::freshEpoch() {
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
-    Pending change{Change::Add, true, Handler{delegate, priority, swallowsTouches, nextOrder_++, {}, dynamic_cast<Ref*>(delegate)}};
+    Pending change{Change::Add, true, Handler{delegate, priority, swallowsTouches, nextOrder_++, dynamic_cast<Ref*>(delegate)}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -30,7 +30,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    Pending change{Change::Add, false, Handler{delegate, priority, false, nextOrder_++, {}, dynamic_cast<Ref*>(delegate)}};
+    Pending change{Change::Add, false, Handler{delegate, priority, false, nextOrder_++, dynamic_cast<Ref*>(delegate)}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -119,7 +119,6 @@ void TouchDispatcher::unplace(TouchDelegate* delegate) {
     // Emptied, not erased: the band stays in registration order for the searches of place().
     Handler& gone = band.handlers[where.index];
     gone.delegate = nullptr;
-    gone.claimed = {};
     ++band.removed;
     if (band.removed * 2 < band.handlers.size()) return;
     std::erase_if(band.handlers, [](const Handler& h) { return h.delegate == nullptr; });
@@ -141,12 +140,14 @@ void TouchDispatcher::apply(const Pending& change) {
             place(change.targeted, change.handler);
             return;
         case Change::Remove:
+            if (isPlaced(change.handler.delegate)) dropClaimsOf(change.handler.delegate);
             unplace(change.handler.delegate);
             return;
         case Change::RemoveAll:
             // Handlers are not written to: one may be gone already. Their places just stop counting.
             targeted_.clear();
             standard_.clear();
+            claims_.clear();
             epoch_ = freshEpoch();
             placed_ = 0;
             return;
@@ -170,9 +171,8 @@ void TouchDispatcher::applyPendingChanges() {
 }
 
 void TouchDispatcher::forgetTouches(const std::vector<Touch*>& touches) {
-    forEachInOrder(targeted_, [&](Handler& h) {
-        for (const Touch* touch : touches) std::erase(h.claimed, touch);
-        return true;
+    std::erase_if(claims_, [&](const Claim& c) {
+        return std::find(touches.begin(), touches.end(), c.touch) != touches.end();
     });
 }
 
@@ -207,20 +207,20 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
         forEachInOrder(targeted_, [&](Handler& h) {
             if (stopRequested_) return false;
             bool claimedNow = false;
-            const auto claim = std::find(h.claimed.begin(), h.claimed.end(), touch);
+            const Claim mine{h.delegate, touch};
             if (phase == TouchPhase::Began) {
                 if (h.delegate->onTouchBegan(touch)) {
-                    h.claimed.push_back(touch);
+                    claims_.push_back(mine);
                     claimedNow = true;
                 }
-            } else if (claim != h.claimed.end()) {
+            } else if (std::find(claims_.begin(), claims_.end(), mine) != claims_.end()) {
                 claimedNow = true;
                 if (phase == TouchPhase::Moved) {
                     h.delegate->onTouchMoved(touch);
                 } else {
                     // Look again: the handler may have been called re-entrantly.
-                    const auto again = std::find(h.claimed.begin(), h.claimed.end(), touch);
-                    if (again != h.claimed.end()) h.claimed.erase(again);
+                    const auto again = std::find(claims_.begin(), claims_.end(), mine);
+                    if (again != claims_.end()) claims_.erase(again);
                     if (phase == TouchPhase::Ended) {
                         h.delegate->onTouchEnded(touch);
                     } else {

@@ -87,7 +87,6 @@ private:
         int priority = 0;
         bool swallows = false;
         uint64_t order = 0;   // registration order; later first among equal priorities
-        std::vector<const Touch*> claimed;
         Ref* ref = nullptr;   // the delegate as an engine object, if it is one: kept alive while dispatching
     };
     enum class Change : uint8_t { Add, Remove, RemoveAll, Priority };
@@ -128,6 +127,17 @@ private:
     uint64_t epoch_ = freshEpoch();
     size_t placed_ = 0;
     std::vector<Pending> pending_;
+    // The touches each targeted handler claimed on Began. Few fingers are down at a time, so one
+    // short list for all keeps the handler records small.
+    struct Claim {
+        const TouchDelegate* delegate;
+        const Touch* touch;
+        bool operator==(const Claim&) const = default;
+    };
+    std::vector<Claim> claims_;
+    void dropClaimsOf(const TouchDelegate* delegate) {
+        std::erase_if(claims_, [delegate](const Claim& c) { return c.delegate == delegate; });
+    }
     bool dispatching_ = false;
     bool stopRequested_ = false;
     bool dispatchEvents_ = true;

@@ -188,6 +188,23 @@ TEST_F(TouchDispatchTest, SwallowingKeepsAClaimedTouchFromEveryoneAfter) {
     }
 }
 
+// Claims go with the registration: a handler taken away while holding a finger, or put back
+// after, never hears of that finger again, and the others keep theirs.
+TEST_F(TouchDispatchTest, AClaimEndsWithTheRegistrationThatMadeIt) {
+    Recorder gone("gone", &journal), stays("stays", &journal);
+    gone.claims = [](const Touch* t) { return t->getId() == 1; };
+    stays.claims = [](const Touch* t) { return t->getId() == 2; };
+    dispatcher().addTargetedDelegate(&gone, 0, false);
+    dispatcher().addTargetedDelegate(&stays, 0, false);
+    begin({{1, 10, 10}, {2, 20, 20}});
+    journal.clear();
+    dispatcher().removeDelegate(&gone);
+    dispatcher().addTargetedDelegate(&gone, 0, false);
+    move({{1, 11, 10}, {2, 21, 20}});
+    end({{1, 11, 10}, {2, 21, 20}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"stays moved 2", "stays ended 2"}));
+}
+
 TEST_F(TouchDispatchTest, AHandlerGetsMovesAndEndsOnlyOfTouchesItClaimed) {
     Recorder left("left", &journal), standard("standard", &journal);
     // Claims fingers on the left half of the design area.
