@@ -68,11 +68,30 @@
   // the game's splash waits until the last of its files is unpacked.
   var restPack = 'belvaro-rest.data';
   var restPackWaiting = false;
+  // A phone's network drops out for a moment more often than a file goes missing: a failed
+  // fetch or a server error is tried again a few times, an answer that the file is not there is not.
+  var restPackRetryDelaysMs = [1000, 2000, 4000];
+  function fetchRestPack(attempt) {
+    return fetch(restPack).then(function (response) {
+      if (response.ok) return response.arrayBuffer();
+      var error = new Error('HTTP ' + response.status);
+      error.transient = response.status >= 500;
+      throw error;
+    }, function (error) {
+      error.transient = true;
+      throw error;
+    }).catch(function (error) {
+      if (!error.transient || attempt >= restPackRetryDelaysMs.length) throw error;
+      var delay = restPackRetryDelaysMs[attempt];
+      console.log('web: ' + restPack + ' did not arrive (' + error.message + '), trying again in ' + delay / 1000 + ' s');
+      return new Promise(function (resolve) { setTimeout(resolve, delay); }).then(function () {
+        return fetchRestPack(attempt + 1);
+      });
+    });
+  }
+
   function loadRestPack() {
-    fetch(restPack).then(function (response) {
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      return response.arrayBuffer();
-    }).then(function (bytes) {
+    fetchRestPack(0).then(function (bytes) {
       Module['getPreloadedPackage'] = function (name) {
         if (name.slice(-restPack.length) !== restPack || !bytes) return null;
         var given = bytes;

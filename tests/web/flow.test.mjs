@@ -377,6 +377,7 @@ try {
   // before it arrives), and a pack that never comes is said once, on the page and in the console.
   // Each in a browser context of its own, with no service worker to answer from its cache.
   const restDelayMs = 4000;
+  const flakyAnswers = ['drop', 503];
   const withRestPack = async (answer) => {
     const context = await browser.createBrowserContext();
     const slow = new GamePage(await context.newPage());
@@ -385,6 +386,11 @@ try {
     slow.page.on('request', (request) => {
       if (!request.url().endsWith('/belvaro-rest.data')) request.continue();
       else if (answer === 'missing') request.respond({ status: 404, body: 'gone' });
+      else if (answer === 'flaky' && flakyAnswers.length) {
+        const next = flakyAnswers.shift();
+        if (next === 'drop') request.abort('failed');
+        else request.respond({ status: next, body: 'busy' });
+      } else if (answer === 'flaky') request.continue();
       else setTimeout(() => request.continue(), restDelayMs);
     });
     await slow.open(`${server.url}?events`);
@@ -411,6 +417,17 @@ try {
     check(!slow.events.includes('scene MainScreen'), 'without its files the title never opens');
     const problem = await slow.page.$eval('#problem', (element) => getComputedStyle(element).display !== 'none' && element.textContent);
     check(typeof problem === 'string' && problem.includes('could not load'), `the page says so (${problem})`);
+    await context.close();
+  }
+
+  {
+    // The network drops the first fetch and the server is busy for the second: the third brings it.
+    const { slow, context } = await withRestPack('flaky');
+    check(await slow.waitForEvent(/^scene MainScreen$/) !== null, 'the title comes after the pack is fetched again');
+    const retries = slow.logs.filter((line) => /belvaro-rest\.data did not arrive .*trying again/.test(line));
+    check(retries.length === 2, `each failed fetch is said once (${retries.join('; ')})`);
+    const complaints = slow.logs.filter((line) => complaint.test(line));
+    check(complaints.length === 0, `a fetch that comes through in the end is no failure (${complaints.join('; ') || 'none'})`);
     await context.close();
   }
 
