@@ -43,4 +43,8 @@ Audio* audio();
 // Not owned; null goes back to the recording backend.
 void setAudio(Audio* backend);
 
+// What every backend does with a volume it is given: outside 0..1 is clamped; NaN keeps
+// `previous` (with one log line).
+float clampVolume(float volume, float previous);
+
 }  // namespace tarnel

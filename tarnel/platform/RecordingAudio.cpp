@@ -1,22 +1,8 @@
 #include "tarnel/platform/RecordingAudio.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "tarnel/base/Log.h"
 #include "tarnel/base/Trace.h"
 
 namespace tarnel {
-namespace {
-// Volumes outside 0..1 are clamped; NaN keeps the old volume.
-float clampVolume(float volume, float previous) {
-    if (std::isnan(volume)) {
-        log("audio: ignoring NaN volume");
-        return previous;
-    }
-    return std::clamp(volume, 0.f, 1.f);
-}
-}  // namespace
 
 void RecordingAudio::record(const std::string& line, bool traced) {
     events_.push_back(line);

@@ -19,14 +19,6 @@ constexpr int kStartChannels = 16;
 // Enough for every tool sound at once; past this an effect is dropped rather than growing forever.
 constexpr int kMaxChannels = 256;
 
-// Volumes outside 0..1 are clamped; NaN keeps the old volume.
-float clampVolume(float volume, float previous) {
-    if (std::isnan(volume)) {
-        log("audio: ignoring NaN volume");
-        return previous;
-    }
-    return std::clamp(volume, 0.f, 1.f);
-}
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 

@@ -1,26 +1,11 @@
 #include "tarnel/platform/web/WebAudio.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Trace.h"
 #include "tarnel/platform/FileUtils.h"
 #include "tarnel/platform/web/WebBridge.h"
 
 namespace tarnel {
-namespace {
-
-// Volumes outside 0..1 are clamped; NaN keeps the old volume.
-float clampVolume(float volume, float previous) {
-    if (std::isnan(volume)) {
-        log("audio: ignoring NaN volume");
-        return previous;
-    }
-    return std::clamp(volume, 0.f, 1.f);
-}
-
-}  // namespace
 
 std::string WebAudio::soundPath(const std::string& file) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
