@@ -8,6 +8,7 @@
 #include "IrisTransition.h"
 #include "SettingPanel.h"
 #include "StageChain.h"
+#include "StageExit.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Random.h"
@@ -387,16 +388,16 @@ void HairSalon::RemoveChildDrop(tarnel::Node* node) {
 
 void HairSalon::onBackPressed() {
     if (!keyOn_ || leaving()) return;
-    leave();
-    if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) tarnel::Director::instance().replaceScene(iris);
+    tarnel::audio()->stopAllEffects();
+    StageExit::leave(this, levelScreenScene, 1.0f);
 }
 
+void HairSalon::stageLeaves() { leave(); }
+
 void HairSalon::leave() {
-    // Asking for a scene change: no more timers of the salon's own, no sound, no input.
+    // Asking for a scene change: no more input, no hint hand (the step forgets the timers).
     leaving_ = true;
-    tarnel::audio()->stopAllEffects();
     stopFlutter();
-    unscheduleAllCallbacks();
     setKeypadEnabled(false);
     setTouchEnabled(false);
     hideHintHand();

@@ -20,6 +20,7 @@
 #include "HairModel.h"
 #include "HairSalonAtlas.h"
 #include "HairSalonLayout.h"
+#include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/scene/Layer.h"
 
@@ -33,7 +34,7 @@ class SpriteBatchNode;
 }  // namespace tarnel
 class SettingPanel;
 
-class HairSalon : public tarnel::Layer {
+class HairSalon : public tarnel::Layer, public StageExit::Leaving {
 public:
     static constexpr int kFirstBubbleTag = 5000;
     static constexpr int kFirstDropTag = 2000;
@@ -62,6 +63,7 @@ public:
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
+    void stageLeaves() override;
 
     // --- Scene frame
     void keyEnabled(float dt = 0);

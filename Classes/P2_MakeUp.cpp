@@ -11,6 +11,7 @@
 #include "StageChain.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
+#include "StageExit.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
@@ -185,11 +186,10 @@ void P2_MakeUp::speakLater(float delay, const char* line, float seconds) {
 void P2_MakeUp::onBackPressed() {
     if (!stillInCharge()) return;
     tarnel::audio()->stopAllEffects();
-    if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) {
-        tarnel::Director::instance().replaceScene(iris);
-        stopAsLeaving();
-    }
+    StageExit::leave(this, levelScreenScene, 1.0f);
 }
+
+void P2_MakeUp::stageLeaves() { stopAsLeaving(); }
 
 bool P2_MakeUp::sceneChangeAsked() {
     const tarnel::Director& director = tarnel::Director::instance();

@@ -20,6 +20,7 @@
 #include "MakeUpCoverage.h"
 #include "MakeUpLayout.h"
 #include "MakeUpStrokeBrush.h"
+#include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/scene/Layer.h"
@@ -35,7 +36,7 @@ class Scene;
 class Sprite;
 }  // namespace tarnel
 
-class P2_MakeUp : public tarnel::Layer {
+class P2_MakeUp : public tarnel::Layer, public StageExit::Leaving {
 public:
     static constexpr int kRunningView = 3;
     static constexpr int kPulseTag = 3101;
@@ -53,6 +54,7 @@ public:
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
+    void stageLeaves() override;
 
     // --- The stage's operations
     void reset(float dt = 0);

@@ -11,6 +11,7 @@
 #include "StageChain.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
+#include "StageExit.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/base/Random.h"
@@ -213,10 +214,12 @@ int P3_MakeUp_View::entryLook(StyleCategory category) const {
 // --- Leaving ------------------------------------------------------------------------------------
 
 void P3_MakeUp_View::onBackPressed() {
-    leave();
+    if (leaving_) return;
     tarnel::audio()->stopAllEffects();
-    if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) tarnel::Director::instance().replaceScene(iris);
+    StageExit::leave(this, levelScreenScene, 1.0f);
 }
+
+void P3_MakeUp_View::stageLeaves() { leave(); }
 
 void P3_MakeUp_View::onExit() {
     leave();

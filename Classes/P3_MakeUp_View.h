@@ -18,6 +18,7 @@
 #include "CataloguePager.h"
 #include "StyleRecord.h"
 #include "StylingCategories.h"
+#include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/scene/Layer.h"
 
@@ -31,7 +32,7 @@ class Sprite;
 class ParticleSetup;
 class SettingPanel;
 
-class P3_MakeUp_View : public tarnel::Layer {
+class P3_MakeUp_View : public tarnel::Layer, public StageExit::Leaving {
 public:
     static constexpr int kRunningView = 4;
     static constexpr uint8_t kDimmed = 100;
@@ -48,6 +49,7 @@ public:
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
+    void stageLeaves() override;
     void onExit() override;
 
     // --- Category buttons: open that category's catalogue

@@ -35,15 +35,6 @@ void ParticleSetup::ResetParticle(bool phase, tarnel::Vec2 at, float delay) {
     scheduleOnce(&ParticleSetup::ResetTimer, delay);
 }
 
-void ParticleSetup::CancelParticle() { unschedule(&ParticleSetup::ResetTimer); }
-
-void ParticleSetup::CancelParticlesOf(tarnel::Node* screen) {
-    if (!screen) return;
-    for (tarnel::Node* child : screen->getChildren()) {
-        if (auto* widget = dynamic_cast<ParticleSetup*>(child)) widget->CancelParticle();
-    }
-}
-
 void ParticleSetup::ResetTimer(float) {
     const bool phase = phase_ != 0;
     if (phase) tarnel::audio()->playEffect(kPhaseSound, false);

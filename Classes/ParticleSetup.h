@@ -28,11 +28,6 @@ public:
     void ResetParticle(bool phase, tarnel::Vec2 at, float delay);
     // The scheduled call: fires the pending effect.
     void ResetTimer(float dt);
-    // Forgets a pending request, for a screen that is leaving.
-    void CancelParticle();
-    // Forgets the pending requests of every widget directly under `screen`: the outgoing scene
-    // still runs its timers through the iris, and the phase shower would sound over the next screen.
-    static void CancelParticlesOf(tarnel::Node* screen);
 
     void onTouchesBegan(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;

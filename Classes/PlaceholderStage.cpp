@@ -5,6 +5,7 @@
 #include "ScreenHandles.h"
 #include "SettingPanel.h"
 #include "StageChain.h"
+#include "StageExit.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/platform/Audio.h"
@@ -64,5 +65,5 @@ bool PlaceholderStage::init(int runningView) {
 void PlaceholderStage::onBackPressed() {
     setKeypadEnabled(false);
     tarnel::audio()->stopAllEffects();
-    if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) tarnel::Director::instance().replaceScene(iris);
+    StageExit::leave(this, levelScreenScene, 1.0f);
 }

@@ -5,9 +5,8 @@
 
 #include "ButtonPress.h"
 #include "GameState.h"
-#include "IrisTransition.h"
-#include "ParticleSetup.h"
 #include "StageChain.h"
+#include "StageExit.h"
 #include "bridge/demoClass.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
@@ -254,15 +253,8 @@ void SettingPanel::Sound_bg() {
 
 // --- Leaving ---------------------------------------------------------------------------------
 
-void SettingPanel::forgetStageTimers() {
-    tarnel::Node* stage = getParent();
-    if (!stage) return;
-    stage->unscheduleAllCallbacks();
-    ParticleSetup::CancelParticlesOf(stage);
-}
-
+// The stage's timers and pending calls are forgotten by the one way out, as the change is asked.
 void SettingPanel::Menu() {
-    forgetStageTimers();
     tarnel::Audio* sound = tarnel::audio();
     sound->resumeBackgroundMusic();
     demoClass::ZULPromotion_ShowMoreButton();
@@ -270,15 +262,12 @@ void SettingPanel::Menu() {
     playClick();
     panel_state = kFolded;
     runPress(menu_item, kSwitchPressHalf);
-    if (auto* iris = IrisTransition::create(kLevelIris, levelScreenScene())) {
-        tarnel::Director::instance().replaceScene(iris);
-    }
+    StageExit::leave(getParent(), levelScreenScene, kLevelIris);
 }
 
 void SettingPanel::Prev() {
     setKeypadEnabled(false);
     tarnel::audio()->resumeBackgroundMusic();
-    forgetStageTimers();
     prev_item->setEnabled(false);
     runPress(prev_item, kArrowPressHalf);
     tarnel::audio()->stopAllEffects();
@@ -290,7 +279,6 @@ void SettingPanel::Next() {
     setKeypadEnabled(false);
     next_item->setEnabled(false);
     runPress(next_item, kArrowPressHalf);
-    forgetStageTimers();
     tarnel::audio()->stopAllEffects();
     playClick();
     goToStage(nextStage(Running_View));
@@ -298,9 +286,7 @@ void SettingPanel::Next() {
 
 void SettingPanel::goToStage(int stage) {
     if (stage == 0) return;
-    tarnel::Scene* incoming = stageScene(stage);
-    if (!incoming) return;
-    if (auto* iris = IrisTransition::create(kStageIris, incoming)) tarnel::Director::instance().replaceScene(iris);
+    StageExit::leave(getParent(), [stage] { return stageScene(stage); }, kStageIris);
 }
 
 // --- For the stages --------------------------------------------------------------------------

@@ -68,8 +68,6 @@ public:
     static constexpr const char* kSharedPicture = "Image_Save.png";
 
 private:
-    // The stage's pending lines, timers and celebrations must not go on over the next screen.
-    void forgetStageTimers();
     // Builds one button: an image item inside a menu of its own, at the given z.
     void addButton(const char* picture, void (SettingPanel::*action)(), int z, tarnel::MenuItemImage*& item,
                    tarnel::Menu*& menu);

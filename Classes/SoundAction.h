@@ -21,6 +21,7 @@ public:
     // Both give a new action with the same file and duration.
     SoundAction* reverse() const override;
     SoundAction* clone() const override;
+    bool callsOut() const override { return true; }
 
     const std::string& getFileName() const { return fileName_; }
     // The playing effect's id; 0 until started.

@@ -15,6 +15,7 @@
 #include "StageChain.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
+#include "StageExit.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
@@ -256,11 +257,8 @@ void SpaView::tool_finish_prtcl(float) {
 }
 
 void SpaView::onBackPressed() {
-    // Nothing of the stage may speak or burst once the child has left it.
-    cancelPageTimers();
-    spaParti->CancelParticle();
     tarnel::audio()->stopAllEffects();
-    if (auto* iris = IrisTransition::create(1.0f, levelScreenScene())) tarnel::Director::instance().replaceScene(iris);
+    StageExit::leave(this, levelScreenScene, 1.0f);
 }
 
 // --- Eyes and water ---------------------------------------------------------------------------

@@ -13,9 +13,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "DressUpCatalogue.h"
+#include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/scene/Layer.h"
 
@@ -29,7 +31,7 @@ class Scene;
 class Sprite;
 }  // namespace tarnel
 
-class p4_DressUp_View : public tarnel::Layer {
+class p4_DressUp_View : public tarnel::Layer, public StageExit::Leaving {
 public:
     static tarnel::Scene* scene();
     static p4_DressUp_View* create();
@@ -41,6 +43,7 @@ public:
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
+    void stageLeaves() override;
 
     // --- Buttons and timers
     // Category buttons (tags 1-3), strip arrows (100, 101) and the previous button (4).
@@ -150,7 +153,7 @@ private:
     void finish();
     void previousStage();
     // Asks for the scene change once: no more Back, touches or timers of this stage after it.
-    void leaveFor(tarnel::Scene* incoming);
+    void leaveFor(const std::function<tarnel::Scene*()>& incoming);
 
     void eyesHome();
 

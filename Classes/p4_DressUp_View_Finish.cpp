@@ -9,6 +9,7 @@
 #include "StageChain.h"
 #include "bridge/demoClass.h"
 #include "p4_DressUp_View.h"
+#include "StageExit.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
@@ -94,33 +95,29 @@ void p4_DressUp_View::Menu() {
     demoClass::ZULPromotion_ShowMoreButton();
     tarnel::audio()->playEffect(kClickSound);
     menu_button->runAction(pressTo(0.8f));
-    leaveFor(levelScreenScene());
+    leaveFor(levelScreenScene);
 }
 
 void p4_DressUp_View::previousStage() {
     setKeypadEnabled(false);
     tarnel::audio()->playEffect(kClickSound);
     prev_button->runAction(pressTo(0.8f));
-    leaveFor(stageScene(kStylingStage));
+    leaveFor([] { return stageScene(kStylingStage); });
 }
 
 void p4_DressUp_View::onBackPressed() {
     tarnel::audio()->stopAllEffects();
-    leaveFor(levelScreenScene());
+    leaveFor(levelScreenScene);
 }
 
-void p4_DressUp_View::leaveFor(tarnel::Scene* incoming) {
-    if (leaving_ || !incoming) return;
-    IrisTransition* iris = IrisTransition::create(kLeaveIris, incoming);
-    if (!iris) return;
+void p4_DressUp_View::leaveFor(const std::function<tarnel::Scene*()>& incoming) {
+    if (!leaving_) StageExit::leave(this, incoming, kLeaveIris);
+}
+
+void p4_DressUp_View::stageLeaves() {
     leaving_ = true;
     setKeypadEnabled(false);
     setTouchEnabled(false);
-    unschedule(&p4_DressUp_View::mainSound);
-    unschedule(&p4_DressUp_View::random_vocal);
-    unschedule(&p4_DressUp_View::touch_enable);
-    ParticleSetup::CancelParticlesOf(this);
     if (voiceId_ != 0) tarnel::audio()->stopEffect(voiceId_);
     voiceId_ = 0;
-    tarnel::Director::instance().replaceScene(iris);
 }

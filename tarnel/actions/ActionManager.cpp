@@ -102,6 +102,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     stopDetached(removed);
 }
 
+void ActionManager::removeActionsFromTargetIf(Node* target, const std::function<bool(const Action&)>& which) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    std::vector<Action*> removed;
+    for (Entry::Slot& slot : entry->actions) {
+        if (slot.action && which(*slot.action)) removed.push_back(std::exchange(slot.action, nullptr));
+    }
+    if (removed.empty()) return;
+    markDirty(*entry);
+    stopDetached(removed);
+}
+
 void ActionManager::removeAllActions() {
     std::vector<Action*> removed;
     for (Entry* entry : order_) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace tarnel {
@@ -43,6 +44,8 @@ public:
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
+    // Removes the actions of `target` for which `which` is true.
+    void removeActionsFromTargetIf(Node* target, const std::function<bool(const Action&)>& which);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     // Actions of `target` that are not yet done.

@@ -117,6 +117,10 @@ Sequence* Sequence::clone() const {
     return create(copies);
 }
 
+bool Sequence::callsOut() const {
+    return std::any_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->callsOut(); });
+}
+
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
     for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
@@ -191,6 +195,10 @@ Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
     for (const auto& action : actions_) copies.push_back(action->clone());
     return create(copies);
+}
+
+bool Spawn::callsOut() const {
+    return std::any_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->callsOut(); });
 }
 
 Spawn* Spawn::reverse() const {

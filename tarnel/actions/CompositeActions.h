@@ -53,6 +53,7 @@ public:
     Sequence* clone() const override;
     // The children reversed, last first; null when one of them has no reverse.
     Sequence* reverse() const override;
+    bool callsOut() const override;
 
     size_t size() const { return actions_.size(); }
 
@@ -86,6 +87,7 @@ public:
     void stop() override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
+    bool callsOut() const override;
 
 protected:
     void updateElapsed(double elapsed) override;
@@ -109,6 +111,7 @@ public:
     void stop() override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
+    bool callsOut() const override { return inner_->callsOut(); }
 
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
@@ -137,6 +140,7 @@ public:
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
+    bool callsOut() const override { return inner_->callsOut(); }
 
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
@@ -158,6 +162,7 @@ public:
     void stop() override;
     TargetedAction* clone() const override;
     TargetedAction* reverse() const override;
+    bool callsOut() const override { return inner_->callsOut(); }
 
     Node* getForcedTarget() const { return forced_.get(); }
 
@@ -181,6 +186,7 @@ public:
     bool isDone() const override { return inner_->isDone(); }
     Speed* clone() const override;
     Speed* reverse() const override;
+    bool callsOut() const override { return inner_->callsOut(); }
 
     float getSpeed() const { return speed_; }
     void setSpeed(float speed) { speed_ = speed; }

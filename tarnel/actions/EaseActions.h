@@ -46,6 +46,7 @@ public:
     void stop() override;
     ActionEase* clone() const override = 0;
     ActionEase* reverse() const override { return nullptr; }
+    bool callsOut() const override { return inner_->callsOut(); }
 
     // The curve: progress in, eased progress out.
     virtual float ease(float t) const = 0;

@@ -50,6 +50,7 @@ public:
     void update(float t) override;
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
+    bool callsOut() const override { return true; }
 
 private:
     std::function<void()> function_;
@@ -63,6 +64,7 @@ public:
     void update(float t) override;
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;
+    bool callsOut() const override { return true; }
 
 private:
     std::function<void(Node*)> function_;

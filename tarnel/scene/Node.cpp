@@ -448,6 +448,10 @@ void Node::stopAction(Action* action) {
     if (action) actionManager().removeAction(action);
 }
 
+void Node::stopActionsThatCallOut() {
+    if (actionEntry_) actionManager().removeActionsFromTargetIf(this, [](const Action& a) { return a.callsOut(); });
+}
+
 void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
 
 Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }

@@ -168,6 +168,8 @@ public:
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
+    // Stops the actions that may still call out of the engine (Action::callsOut).
+    void stopActionsThatCallOut();
     Action* getActionByTag(int tag) const;
     // Actions not yet done.
     size_t getNumberOfRunningActions() const;
