@@ -100,6 +100,48 @@ TEST_F(ActionManagerTest, StoppingOneByTagOrAllStopsThemAtOnce) {
     EXPECT_NEAR(node->getRotation(), 3, 1e-4);
 }
 
+// A screen on its way out stops what would call back, however deep the call sits, and lets its
+// moves play on.
+TEST_F(ActionManagerTest, StoppingWhatCallsOutFindsCallbacksInsideContainersOnly) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        bool callsOut;
+    };
+    const auto callAfter = [this](const char* text) { return Sequence::create(DelayTime::create(0.5f), note(text)); };
+    const std::vector<Case> cases = {
+        {"move", [] { return MoveBy::create(1, Vec2(60, 0)); }, false},
+        {"delay then show", [] { return Sequence::create(DelayTime::create(0.5f), Show::create()); }, false},
+        {"eased move for ever",
+         [] { return RepeatForever::create(EaseBackOut::create(MoveBy::create(1, Vec2(1, 0)))); }, false},
+        {"delay then call", [=] { return callAfter("call"); }, true},
+        {"call with node",
+         [this] {
+             return Sequence::create(DelayTime::create(0.5f), CallFuncN::create([this](Node*) { notes.push_back("n"); }));
+         },
+         true},
+        {"call deep in a repeat",
+         [=] { return Repeat::create(Spawn::create(MoveBy::create(0.5f, Vec2(1, 0)), callAfter("r")), 3); }, true},
+        {"call at a speed", [=] { return Speed::create(callAfter("s"), 0.5f); }, true},
+        {"eased call", [=] { return EaseIn::create(callAfter("e"), 2); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes.clear();
+        Node* node = addNode();
+        Action* action = node->runAction(c.make());
+        Action* move = node->runAction(MoveBy::create(1, Vec2(0, 60)));
+        EXPECT_EQ(action->callsOut(), c.callsOut);
+        EXPECT_FALSE(move->callsOut());
+        stepFrames(6);
+        node->stopActionsThatCallOut();
+        EXPECT_EQ(node->getNumberOfRunningActions(), c.callsOut ? 1u : 2u);
+        stepFrames(120);
+        EXPECT_EQ(notes, std::vector<std::string>{});
+        EXPECT_NEAR(node->getPositionY(), 60, 1e-3);  // the plain move played on to its end
+    }
+}
+
 TEST_F(ActionManagerTest, PausedNodeKeepsItsActionsWithoutProgress) {
     Node* node = addNode();
     node->runAction(MoveBy::create(1, Vec2(60, 0)));

@@ -1,6 +1,7 @@
 // Leaving a stage while something it started is still on its way: a greeting, a compliment, a
 // tool burst, a hint's sparkle. The outgoing scene stays on screen, and keeps running, while the
 // iris closes over it; none of it may be heard or appear there, whichever way the child leaves.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "GameState.h"
 #include "HairSalon.h"
+#include "MakeUpLayout.h"
 #include "P2_MakeUp.h"
 #include "P3_MakeUp_View.h"
 #include "ParticleSetup.h"
@@ -16,7 +18,6 @@
 #include "SpaView.h"
 #include "StageTestSupport.h"
 #include "StylingCategories.h"
-#include "MakeUpLayout.h"
 #include "p4_DressUp_View.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/scene/MenuItem.h"
@@ -115,17 +116,25 @@ public:
         bool changed = false;
         std::vector<std::string> heard;
         int newParticles = 0;
+        std::vector<const tarnel::Scene*> transitions;  // each one seen running
     };
-    AfterLeaving leaveAndWatch(WayOut way) {
+    // With `impatient`, the way out is taken twice at once and Back pressed on every frame after.
+    AfterLeaving leaveAndWatch(WayOut way, bool impatient = false) {
         tarnel::Scene* old = director().getRunningScene();
         tarnel::RefPtr<tarnel::Node> stage(old->getChildren().front());
         const int particlesBefore = particlesUnder(stage.get());
         takeWayOut(way);
         AfterLeaving after;
         const size_t from = effectsPlayed().size();
+        if (impatient) takeWayOut(way);
         for (int frame = 0; frame < 150; ++frame) {
             stepFrames(1);
             tarnel::Scene* now = director().getRunningScene();
+            if (now->isTransition() &&
+                std::find(after.transitions.begin(), after.transitions.end(), now) == after.transitions.end()) {
+                after.transitions.push_back(now);
+            }
+            if (impatient) director().handleBackKey();
             if (now != old && !now->isTransition()) {
                 after.changed = true;
                 break;
@@ -151,9 +160,9 @@ public:
     }
 
     using StageTest::down;
-    using StageTest::stepFrames;
     using StageTest::move;
     using StageTest::seconds;
+    using StageTest::stepFrames;
     using StageTest::tap;
     using StageTest::up;
     using StageTest::worldOf;
@@ -183,7 +192,8 @@ Provocation spaRinseDone() {
                 Vec2 finger;
                 for (int row = 0; row < 12; ++row) {
                     for (int column = 0; column < 8; ++column) {
-                        const tarnel::Rect box = spa->faceBox(spa->getDot(row * 8 + (row % 2 == 0 ? column : 7 - column)));
+                        const tarnel::Rect box =
+                            spa->faceBox(spa->getDot(row * 8 + (row % 2 == 0 ? column : 7 - column)));
                         finger = Vec2(box.getMidX(), box.getMidY()) + Vec2(50 * design::rx(), -150 * design::ry());
                         StageLeavingTest::move(finger);
                         StageLeavingTest::stepFrames(1);
@@ -304,6 +314,25 @@ TEST_F(StageLeavingTest, NothingTheStageHadOnItsWayComesAfterAnyWayOut) {
             EXPECT_TRUE(after.changed);
             EXPECT_EQ(after.heard, std::vector<std::string>{});
             EXPECT_EQ(after.newParticles, 0);
+        }
+    }
+}
+
+// A second tap on the way out and Back on every frame of the iris change nothing: one iris,
+// nothing more heard.
+TEST_F(StageLeavingTest, ImpatientWayOutsLeaveOnceAndQuietly) {
+    for (const Row& row : rows()) {
+        for (WayOut way : row.ways) {
+            SCOPED_TRACE(std::string(row.provocation.name) + ", " + nameOf(way));
+            tarnel::Director::reset();
+            resetGameStateForTests();
+            applyDeviceProfile();
+            row.provocation.run(*this, way);
+            if (HasFatalFailure()) return;
+            const AfterLeaving after = leaveAndWatch(way, true);
+            EXPECT_TRUE(after.changed);
+            EXPECT_EQ(after.transitions.size(), 1u);
+            EXPECT_EQ(after.heard, std::vector<std::string>{});
         }
     }
 }
