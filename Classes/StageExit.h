@@ -7,7 +7,7 @@
 //   StageExit::leave(this, [] { return stageScene(4); }, 0.5f);
 //
 // A stage with state of its own to drop as it goes (a voice id, a leaving flag, input) derives
-// from StageExit::Leaving as well; its stageLeaves() runs once, as part of the step.
+// from StageExit::Leaving as well; its stageLeaves() runs once, within the step.
 #pragma once
 
 #include <functional>
@@ -21,7 +21,7 @@ class StageExit {
 public:
     class Leaving {
     public:
-        // The stage's own part of going away. Sounds are the way out's business, not this.
+        // What the stage itself drops as it goes. Sounds are the way out's business, not this.
         virtual void stageLeaves() = 0;
 
     protected:

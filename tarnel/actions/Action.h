@@ -44,7 +44,7 @@ public:
     virtual void update(float t) {}
     virtual bool isDone() const { return true; }
     // True when it holds something that calls code outside the engine (a callback, a sound),
-    // whether or not that part already ran: what a screen on its way out stops, while its plain
+    // whether or not it already ran: what a screen on its way out stops, while its plain
     // moves and fades play on.
     virtual bool callsOut() const { return false; }
 
