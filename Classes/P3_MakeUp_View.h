@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "CataloguePager.h"
+#include "StageExit.h"
 #include "StyleRecord.h"
 #include "StylingCategories.h"
-#include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/scene/Layer.h"
 

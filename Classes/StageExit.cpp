@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "IrisTransition.h"
+#include "tarnel/base/RefPtr.h"
 #include "tarnel/core/Director.h"
 #include "tarnel/scene/ParticleSystem.h"
 #include "tarnel/scene/Scene.h"
@@ -18,9 +19,9 @@ bool animatesItself(const tarnel::Node& node) {
 void forgetNode(tarnel::Node& node) {
     if (!animatesItself(node)) node.unscheduleAllCallbacks();
     node.stopActionsThatCallOut();
-    // A copy: an action's stop may take children away.
-    const std::vector<tarnel::Node*> children = node.getChildren();
-    for (tarnel::Node* child : children) forgetNode(*child);
+    // Held: an action's stop may take children away.
+    const std::vector<tarnel::RefPtr<tarnel::Node>> children(node.getChildren().begin(), node.getChildren().end());
+    for (const auto& child : children) forgetNode(*child);
 }
 
 const tarnel::Node* rootOf(const tarnel::Node* node) {
