@@ -108,15 +108,17 @@ TEST_F(QuadTrimmerTest, PointedAndRoundedPicturesLoseMostOfTheirClearBorder) {
         Texture2D* texture;
         float side;
         double mostShare;  // of the quad's area still drawn
+        size_t mostPieces;
     } cases[] = {
-        {"large star", star.get(), 400, 0.65},
-        {"small disc", disc.get(), 60, 0.35},
+        // Large on screen, area outweighs edges: concave pieces follow the arms.
+        {"large star", star.get(), 400, 0.5, 12},
+        {"small disc", disc.get(), 60, 0.35, 8},
     };
     for (const auto& c : cases) {
         std::vector<Quad> pieces;
         ASSERT_TRUE(trimmer.trim(*c.texture, placed({300, 300}, c.side, 17), 1.0f, pieces));
         EXPECT_LT(area(pieces), c.side * c.side * c.mostShare) << c.name;
-        EXPECT_LE(pieces.size(), 8u) << c.name;
+        EXPECT_LE(pieces.size(), c.mostPieces) << c.name;
     }
 }
 

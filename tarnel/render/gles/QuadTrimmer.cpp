@@ -1,5 +1,7 @@
 #include "tarnel/render/gles/QuadTrimmer.h"
 
+#include "tarnel/render/gles/PolygonTriangles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,8 +11,15 @@
 namespace tarnel {
 namespace {
 
-// What one more triangle costs the rasteriser, in shaded pixels (measured on llvmpipe).
-constexpr float kTriangleCost = 300;
+// What a piece costs the rasteriser beyond its area, in shaded pixels (measured on llvmpipe, which
+// shades whole 4 x 4 blocks): each triangle, each pixel of an outer edge (the blocks it cuts are
+// shaded whole) and each pixel of an edge two triangles share (its blocks are shaded by both).
+constexpr float kTriangleCost = 45;
+constexpr float kOuterEdgeCost = 1.8f;
+constexpr float kInnerEdgeCost = 6.4f;
+// Corner counts of the concave star-shaped pieces, and at how many turns each is tried.
+constexpr int kStarCornerCounts[] = {8, 10, 12, 14, 16, 20};
+constexpr int kStarTurns = 4;
 // Polygons around the picture with this many corners before clipping to its rectangle.
 constexpr int kCornerCounts[] = {8, 16, 32};
 // Corner counts of the convex polygons fitted around the used cells, most first.
@@ -217,10 +226,87 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return true;
 }
 
+// Whether segment ab passes through the inside of `box` (kSlack in from its sides).
+bool crossesInside(Vec2 a, Vec2 b, const Box& box) {
+    const float x0 = box.x0 + kSlack, x1 = box.x1 - kSlack, y0 = box.y0 + kSlack, y1 = box.y1 - kSlack;
+    if (x0 >= x1 || y0 >= y1) return false;
+    // Liang-Barsky: the part of the segment within the box's slabs.
+    float enter = 0, leave = 1;
+    const float d[2] = {b.x - a.x, b.y - a.y}, from[2] = {a.x, a.y}, low[2] = {x0, y0}, high[2] = {x1, y1};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (from[axis] <= low[axis] || from[axis] >= high[axis]) return false;
+            continue;
+        }
+        float t0 = (low[axis] - from[axis]) / d[axis], t1 = (high[axis] - from[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter < leave;
+}
+
+// A concave polygon star-shaped around `centre`: corners at `corners` evenly spaced angles from
+// `phase`, each brought in as far as keeps every point of `mustHold` inside and no corner inside
+// a used cell (`cells`: the outermost ones), a few rounds over all corners. Empty when the centre
+// sees no point.
+std::vector<Vec2> starAround(Vec2 centre, int corners, float phase, const std::vector<Vec2>& mustHold,
+                             const std::vector<Box>& cells) {
+    const float step = 2 * kPi / static_cast<float>(corners);
+    const size_t n = static_cast<size_t>(corners);
+    // The points by the sector (between corner k and k + 1) they lie in.
+    std::vector<std::vector<Vec2>> bySector(n);
+    float farthest = 0;
+    for (const Vec2& p : mustHold) {
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        farthest = std::max(farthest, std::hypot(dx, dy));
+        float turn = std::atan2(dy, dx) - phase;
+        turn -= 2 * kPi * std::floor(turn / (2 * kPi));
+        bySector[std::min(n - 1, static_cast<size_t>(turn / step))].push_back(p);
+    }
+    if (farthest <= 0) return {};
+    std::vector<Vec2> direction(n);
+    for (size_t k = 0; k < n; ++k) {
+        const float angle = phase + step * static_cast<float>(k);
+        direction[k] = Vec2(std::cos(angle), std::sin(angle));
+    }
+    // Far enough out that every chord clears the circle through the farthest point.
+    std::vector<float> radius(n, farthest / std::cos(step / 2) * 1.01f + 1);
+    auto corner = [&](size_t k, float r) { return Vec2(centre.x + direction[k].x * r, centre.y + direction[k].y * r); };
+    auto holds = [&](size_t sector, Vec2 from, Vec2 to) {
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        return std::all_of(bySector[sector].begin(), bySector[sector].end(),
+                           [&](Vec2 p) { return cross(from, to, p) >= kSlack * length; });
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t before = (k + n - 1) % n, after = (k + 1) % n;
+            const Vec2 prev = corner(before, radius[before]), next = corner(after, radius[after]);
+            auto fits = [&](float r) {
+                const Vec2 here = corner(k, r);
+                const bool inCell = std::any_of(cells.begin(), cells.end(), [&](const Box& c) {
+                    return here.x > c.x0 && here.x < c.x1 && here.y > c.y0 && here.y < c.y1;
+                });
+                return !inCell && holds(before, prev, here) && holds(k, here, next);
+            };
+            float low = 0, high = radius[k];
+            for (int i = 0; i < 12; ++i) {
+                const float middle = (low + high) / 2;
+                (fits(middle) ? high : low) = middle;
+            }
+            radius[k] = high;
+        }
+    }
+    std::vector<Vec2> ring;
+    for (size_t k = 0; k < n; ++k) ring.push_back(corner(k, radius[k]));
+    return ring;
+}
+
 // The check every covering shape passes before it is used, whatever made it: the pieces cover
-// each point of `mustCover`, no corner of a star-shaped (not convex) one lies inside a used cell,
-// where it could dent it, and on a touched side their only corners are the rectangle's own.
-bool keepsEveryUsedTexel(const std::vector<std::array<Vec2, 4>>& quads, bool starShaped,
+// each point of `mustCover`, the outline of a concave one runs through no used cell (so a cell
+// whose corners are covered lies inside whole), and on a touched side their only corners are the
+// rectangle's own.
+bool keepsEveryUsedTexel(const std::vector<std::array<Vec2, 4>>& quads, const std::vector<Vec2>& concaveOutline,
                          const std::vector<Vec2>& mustCover, const std::vector<Box>& cells, const Box& whole,
                          const Sides& touched) {
     for (const Vec2& p : mustCover) {
@@ -229,13 +315,14 @@ bool keepsEveryUsedTexel(const std::vector<std::array<Vec2, 4>>& quads, bool sta
         });
         if (!covered) return false;
     }
+    for (size_t i = 0; i < concaveOutline.size(); ++i) {
+        const Vec2 a = concaveOutline[i], b = concaveOutline[(i + 1) % concaveOutline.size()];
+        for (const Box& c : cells) {
+            if (crossesInside(a, b, c)) return false;
+        }
+    }
     for (const auto& q : quads) {
         for (const Vec2& v : q) {
-            for (const Box& c : starShaped ? std::span<const Box>(cells) : std::span<const Box>()) {
-                if (v.x > c.x0 + kSlack && v.x < c.x1 - kSlack && v.y > c.y0 + kSlack && v.y < c.y1 - kSlack) {
-                    return false;
-                }
-            }
             const bool onTouched = (touched.left && std::abs(v.x - whole.x0) <= kSlack) ||
                                    (touched.right && std::abs(v.x - whole.x1) <= kSlack) ||
                                    (touched.top && std::abs(v.y - whole.y0) <= kSlack) ||
@@ -274,6 +361,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
     const float cell = static_cast<float>(grid.cell);
     std::vector<Box> cells;
     std::vector<Vec2> edgeCorners;  // corners of the cells at the edge of what is used
+    std::vector<Box> edgeCells;     // those cells
     Box used{key.x1, key.y1, key.x0, key.y0};
     const int column0 = std::max(0, static_cast<int>(std::floor(key.x0 / cell)));
     const int column1 = std::min(grid.columns - 1, static_cast<int>(std::ceil(key.x1 / cell)) - 1);
@@ -301,6 +389,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
             if (!whole || !usedIn(column - 1, row) || !usedIn(column + 1, row) || !usedIn(column, row - 1) ||
                 !usedIn(column, row + 1)) {
                 for (const Vec2& p : cornersOf(box)) edgeCorners.push_back(p);
+                edgeCells.push_back(box);
             }
         }
     }
@@ -335,6 +424,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
         rect.quads.push_back({Vec2(bounds.x0, bounds.y1), Vec2(bounds.x1, bounds.y1), Vec2(bounds.x0, bounds.y0),
                               Vec2(bounds.x1, bounds.y0)});
         rect.area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
+        rect.edges = edgeLengthsOf(rect.quads);
         choices.push_back(rect);
 
         std::vector<Vec2> cellCorners;
@@ -351,7 +441,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
 
         const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
         // A covering polygon becomes a choice when it saves enough and is found to keep every used
-        // texel: a strip when convex, else a fan.
+        // texel: cut with the shortest inner edges, else a strip when convex or a fan.
         auto offer = [&](std::vector<Vec2> polygon) {
             polygon = simplify(std::move(polygon));
             if (polygon.size() < 3) return;
@@ -359,8 +449,14 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
             piece.area = std::abs(signedTwiceArea(polygon)) / 2;
             if (piece.area >= rect.area * 0.97f) return;
             const bool convex = isConvex(polygon);
-            piece.quads = convex ? stripQuads(polygon) : fanQuads(polygon, centre);
-            if (!keepsEveryUsedTexel(piece.quads, !convex, mustCover, cells, whole, touched)) return;
+            const std::vector<Triangle> triangles = minimumEdgeTriangles(polygon);
+            piece.quads = !triangles.empty() ? pairedQuads(triangles)
+                          : convex           ? stripQuads(polygon)
+                                             : fanQuads(polygon, centre);
+            if (!keepsEveryUsedTexel(piece.quads, convex ? std::vector<Vec2>() : polygon, mustCover, cells, whole,
+                                     touched))
+                return;
+            piece.edges = edgeLengthsOf(piece.quads);
             choices.push_back(std::move(piece));
         };
 
@@ -384,8 +480,9 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
         for (auto polygon = fitted.rbegin(); polygon != fitted.rend(); ++polygon)
             offer(clipToBox(std::move(*polygon), bounds));
 
-        for (const int corners : kCornerCounts) {
-            // Per sector, the farthest reach of any used cell that may lie in it.
+        // A ring of `corners` around the centre that holds every used cell: per sector, the
+        // farthest reach of any used cell that may lie in it.
+        auto ringAround = [&](int corners) {
             const float step = 2 * kPi / static_cast<float>(corners);
             std::vector<float> reach(static_cast<size_t>(corners), 0.0f);
             std::vector<Box> reaching = cells;
@@ -424,7 +521,17 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
                 const float angle = step * static_cast<float>(k);
                 ring.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
             }
-            offer(clipToBox(std::move(ring), bounds));
+            return ring;
+        };
+        for (const int corners : kCornerCounts) offer(clipToBox(ringAround(corners), bounds));
+        // Concave pieces: stars of a few corners around the centre, each corner as far in as the
+        // used cells let it, their corners at a few turns.
+        for (const int corners : kStarCornerCounts) {
+            for (int turn = 0; turn < kStarTurns; ++turn) {
+                const float phase = 2 * kPi / static_cast<float>(corners) * static_cast<float>(turn) / kStarTurns;
+                std::vector<Vec2> star = starAround(centre, corners, phase, edgeCorners, edgeCells);
+                if (!star.empty()) offer(clipToBox(std::move(star), bounds));
+            }
         }
     };
     build(true, shapes.choices);
@@ -480,11 +587,13 @@ bool QuadTrimmer::trim(const Texture2D& texture, const Quad& quad, float pixelsP
         const std::vector<Piece>& choices =
             upright && !shapes.uprightChoices.empty() ? shapes.uprightChoices : shapes.choices;
         const float screenArea = std::abs(across.x * up.y - across.y * up.x) * pixelsPerPoint;
+        const float pixelsPerTexel = std::sqrt(screenArea / shapes.rectArea);
         const Piece* best = nullptr;
         float bestCost = 0;
         for (const Piece& piece : choices) {
             const float cost = screenArea * piece.area / shapes.rectArea +
-                               kTriangleCost * 2 * static_cast<float>(piece.quads.size());
+                               pixelsPerTexel * (kOuterEdgeCost * piece.edges.outer + kInnerEdgeCost * piece.edges.inner) +
+                               kTriangleCost * static_cast<float>(piece.edges.triangles);
             if (!best || cost < bestCost) {
                 best = &piece;
                 bestCost = cost;

@@ -26,6 +26,7 @@
 #include "tarnel/render/BlendFunc.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/PolygonTriangles.h"
 
 namespace tarnel {
 
@@ -45,7 +46,8 @@ private:
     // One covering shape, in texel coordinates: quads of corners bl, br, tl, tr.
     struct Piece {
         std::vector<std::array<Vec2, 4>> quads;
-        float area = 0;  // texels covered
+        float area = 0;     // texels covered
+        EdgeLengths edges;  // in texels
     };
     struct Shapes {
         float rectArea = 0;
