@@ -6,8 +6,13 @@
 // the lowest and highest ratio of single rounds, which shows how much the machine moved it.
 //
 //   belvaro-bench-render [--load] [--shortcuts=LIST] [benchmark flags]
+//   belvaro-bench-render --count=ours|sdl [--frames=N] [--part=NAME] [--shortcuts=LIST]
 //   --load            the interleaved run once more beside one busy thread per core we may run on
 //   --shortcuts=LIST  our renderer's shortcuts, as belvaro-headless takes them (default all)
+//   --count           draws N frames (default 2) of one renderer untimed and exits, for counting
+//                     instructions: under callgrind with LP_NUM_THREADS=0 (so the rasteriser runs on
+//                     the calling thread) and --toggle-collect='*countedFrame*'. --part draws only
+//                     one part of the scene: background, stars, bubbles or atlas.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -18,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,8 +76,15 @@ double medianMs(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
+// The part of the scene --part keeps (kPictureCount: all of it).
+Picture g_part = kPictureCount;
+
 const std::vector<SpriteSpec>& scene() {
-    static const std::vector<SpriteSpec> sprites = makeScene();
+    static const std::vector<SpriteSpec> sprites = [] {
+        std::vector<SpriteSpec> all = makeScene();
+        if (g_part != kPictureCount) std::erase_if(all, [](const SpriteSpec& s) { return s.picture != g_part; });
+        return all;
+    }();
     return sprites;
 }
 
@@ -318,17 +332,61 @@ void printSummary() {
     }
 }
 
+// Kept out of line under its own name: what callgrind's --toggle-collect counts.
+[[gnu::noinline]] void countedFrame(const std::function<void()>& frame) { frame(); }
+
+int countFrames(std::string_view which, int frames) {
+    std::function<void()> frame;
+    if (which == "ours") {
+        Ours* ours = Ours::get();
+        if (!ours) return 1;
+        ours->context->makeCurrent();
+        frame = [ours] { drawOursFrame(*ours); };
+    } else if (which == "sdl") {
+        Sdl* sdl = Sdl::get();
+        if (!sdl) return 1;
+        makeSdlCurrent(*sdl);
+        frame = [sdl] { drawSdlFrame(*sdl); };
+    } else {
+        std::fprintf(stderr, "--count takes ours or sdl\n");
+        return 1;
+    }
+    for (int i = 0; i < kWarmupFrames; ++i) frame();  // shaders compiled, backdrop copied
+    for (int i = 0; i < frames; ++i) countedFrame(frame);
+    if (which == "ours") {
+        const Ours& ours = *Ours::get();
+        std::printf("ours: %d draw calls, %zu quads covering %.3f screens\n", ours.renderer->drawCallsLastFrame(),
+                    ours.renderer->quadsLastFrame(), ours.renderer->pixelsLastFrame() / (double(kWidth) * kHeight));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Mesa's software rasteriser for both, before either opens EGL.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     bool load = false;
+    std::string count;
+    int countedFrames = 2;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--load") {
             load = true;
+        } else if (arg.starts_with("--count=")) {
+            count = arg.substr(8);
+        } else if (arg.starts_with("--frames=")) {
+            countedFrames = std::max(1, std::atoi(argv[i] + 9));
+        } else if (arg.starts_with("--part=")) {
+            const std::string_view part = arg.substr(7);
+            const std::string_view names[kPictureCount] = {"background", "stars", "bubbles", "atlas"};
+            const auto found = std::find(std::begin(names), std::end(names), part);
+            if (found == std::end(names)) {
+                std::fprintf(stderr, "unknown part %s (background, stars, bubbles, atlas)\n", argv[i]);
+                return 1;
+            }
+            g_part = Picture(found - std::begin(names));
         } else if (arg.starts_with("--shortcuts=")) {
             const auto parsed = tarnel::parseGlesShortcuts(arg.substr(12));
             if (!parsed) {
@@ -342,6 +400,7 @@ int main(int argc, char** argv) {
         }
     }
     argc = kept;
+    if (!count.empty()) return countFrames(count, countedFrames);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
