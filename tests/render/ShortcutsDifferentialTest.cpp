@@ -362,8 +362,9 @@ TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWit
     for (const Picture& picture : pictures) {
         if (!picture.texture->isOpaque()) continue;
         ++backdrops;
-        for (const bool flipped : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << picture.name << (flipped ? ", flipped" : ""));
+        for (const auto& [flipped, targetBetween] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+            SCOPED_TRACE(::testing::Message() << picture.name << (flipped ? ", flipped" : "")
+                                              << (targetBetween ? ", a render target drawn after it" : ""));
             Quad whole = quadOver(Rect(0, 0, design.width, design.height), {255, 255, 255, 255});
             if (flipped) {  // mirrored: still a backdrop, with its own copy
                 std::swap(whole.bl.u, whole.br.u);
@@ -375,6 +376,13 @@ TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWit
                 renderer->beginFrame(pixels, design, kClear);
                 renderer->submitQuads(picture.texture.get(), BlendFunc::premultiplied(), ShaderKind::TextureColor,
                                       {&whole, 1});
+                if (targetBetween) {  // the window's batches drawn mid-frame, then drawing goes on there
+                    renderer->pushTarget(target.get());
+                    renderer->clear({0, 0, 0, 0});
+                    renderer->submitQuads(const_cast<Texture2D*>(over), BlendFunc::premultiplied(),
+                                          ShaderKind::TextureColor, {&sprite, 1});
+                    renderer->popTarget();
+                }
                 renderer->submitQuads(const_cast<Texture2D*>(over), BlendFunc::premultiplied(),
                                       ShaderKind::TextureColor, {&sprite, 1});
                 renderer->endFrame();

@@ -1,8 +1,12 @@
 #include "tarnel/render/gles/BackdropCache.h"
 
 #include <GLES2/gl2.h>
+#ifndef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#endif
 
 #include <algorithm>
+#include <string_view>
 
 #include "tarnel/base/Log.h"
 #include "tarnel/render/gles/GlPixels.h"
@@ -13,6 +17,19 @@ namespace {
 
 // A copy larger than this (64 MB) costs more memory than a backdrop is worth.
 constexpr long long kMaxCopyPixels = 4096LL * 4096;
+
+// GL ES 3 copies framebuffers; a GL ES 2 context (WebGL 1 among them) draws the copy as a quad.
+bool contextBlits() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) return false;
+    const std::string_view text(version);
+    const size_t digit = text.find_first_of("0123456789");
+    return digit != std::string_view::npos && text[digit] >= '3' && text.substr(0, 9) == "OpenGL ES";
+#endif
+}
 
 }  // namespace
 
@@ -90,6 +107,43 @@ void BackdropCache::endBuild(const Key& key) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.rgba.data());
     held_ = key;
+    if (contextBlits()) {
+        // A framebuffer only read from, never drawn into: the copy is then copied, not drawn.
+        if (!copyFramebuffer_) glGenFramebuffers(1, &copyFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &copyFramebuffer_);
+            copyFramebuffer_ = 0;
+        }
+    }
+}
+
+bool BackdropCache::blitCopy(uint32_t drawFramebuffer, int pixelsWide, int pixelsHigh) {
+#ifdef __EMSCRIPTEN__
+    (void)drawFramebuffer, (void)pixelsWide, (void)pixelsHigh;
+    return false;
+#else
+    if (!copyFramebuffer_ || !held_ || held_->pixelsWide != pixelsWide || held_->pixelsHigh != pixelsHigh) return false;
+    if (!drawChecked_ || checkedFramebuffer_ != drawFramebuffer) {
+        // GL ES 3 copies into no multisampled framebuffer, and one of other colour depths would
+        // round the copy another way than drawing it does.
+        GLint samples = 0, red = 0, green = 0, blue = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        glGetIntegerv(GL_RED_BITS, &red);
+        glGetIntegerv(GL_GREEN_BITS, &green);
+        glGetIntegerv(GL_BLUE_BITS, &blue);
+        drawTakesCopies_ = samples == 0 && red == 8 && green == 8 && blue == 8;
+        checkedFramebuffer_ = drawFramebuffer;
+        drawChecked_ = true;
+    }
+    if (!drawTakesCopies_) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+    glBlitFramebuffer(0, 0, pixelsWide, pixelsHigh, 0, 0, pixelsWide, pixelsHigh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+    return true;
+#endif
 }
 
 void BackdropCache::endFrame() {
@@ -103,6 +157,8 @@ void BackdropCache::endFrame() {
 void BackdropCache::forget() {
     scratch_ = {};
     copy_ = 0;
+    copyFramebuffer_ = 0;
+    drawChecked_ = false;
     held_.reset();
     seen_.reset();
     broken_ = false;
@@ -110,6 +166,8 @@ void BackdropCache::forget() {
 
 void BackdropCache::release() {
     deleteTextureFramebuffer(scratch_);
+    if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
+    copyFramebuffer_ = 0;
     if (copy_) glDeleteTextures(1, &copy_);
     copy_ = 0;
     held_.reset();

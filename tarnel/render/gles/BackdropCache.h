@@ -5,7 +5,9 @@
 // texel read in order, on a software rasteriser and a phone's GPU alike. The copy is made by
 // drawing the backdrop's own quad into a framebuffer as large as the window and reading it back,
 // so it holds the very pixels that quad gives. It is made when the same backdrop comes two frames
-// running, drawn while it stays the same, and freed after a frame that does not draw it.
+// running, drawn while it stays the same, and freed after a frame that does not draw it. Where GL
+// copies framebuffers (GL ES 3), the copy goes into the window as a copy, not as a drawn quad: no
+// shading at all, and on a software rasteriser a plain copy of rows.
 //
 //   if (auto key = BackdropCache::keyFor(quad, *texture, view)) {
 //       auto use = cache.use(*key);
@@ -58,6 +60,9 @@ public:
     void endBuild(const Key& key);
     bool holds(const Key& key) const { return held_ && *held_ == key; }
     uint32_t texture() const { return copy_; }
+    // Copies the copy over the whole of `drawFramebuffer` (left bound) where the context copies
+    // framebuffers; false: draw copyQuad with texture() instead.
+    bool blitCopy(uint32_t drawFramebuffer, int pixelsWide, int pixelsHigh);
 
     // Frees the copy when this frame did not draw it.
     void endFrame();
@@ -73,6 +78,11 @@ private:
     bool broken_ = false;  // GL refused a framebuffer: no copies in this context
     TextureFramebuffer scratch_;  // drawn into while the copy is made
     uint32_t copy_ = 0;           // the copy, read back from it
+    uint32_t copyFramebuffer_ = 0;  // reads the copy where GL copies framebuffers (else 0)
+    // Whether the framebuffer checked last can take a framebuffer copy of the copy.
+    uint32_t checkedFramebuffer_ = 0;
+    bool drawChecked_ = false;
+    bool drawTakesCopies_ = false;
 };
 
 }  // namespace tarnel

@@ -593,12 +593,18 @@ bool GlesRenderer::drawBackdropCopy() {
         if (building && bindTexture(*batchTexture_)) {
             drawQuads(pending_);
             backdrop_.endBuild(*key);
+            boundTexture_ = backdrop_.texture();  // left bound by endBuild
         }
         applyTopOfStack();
         if (!backdrop_.holds(*key)) {
             bindTexture(*batchTexture_);
             return false;
         }
+    }
+    if (mask_ == ColorMask::all() &&
+        backdrop_.blitCopy(static_cast<uint32_t>(windowFramebuffer_), viewWidth_, viewHeight_)) {
+        ++use_.backdropCopies;
+        return true;
     }
     glBindTexture(GL_TEXTURE_2D, backdrop_.texture());
     boundTexture_ = backdrop_.texture();
