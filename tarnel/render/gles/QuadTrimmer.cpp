@@ -18,8 +18,11 @@ constexpr float kTriangleCost = 45;
 constexpr float kOuterEdgeCost = 1.8f;
 constexpr float kInnerEdgeCost = 6.4f;
 // Corner counts of the concave star-shaped pieces, and at how many turns each is tried.
-constexpr int kStarCornerCounts[] = {8, 10, 12, 14, 16, 20};
-constexpr int kStarTurns = 4;
+constexpr int kStarCornerCounts[] = {10, 15, 20};
+constexpr int kStarTurns = 2;
+// A concave piece has longer inner edges than a convex one: it is worth offering only when it
+// draws at most this share of the least area a choice so far draws.
+constexpr float kConcaveShare = 0.9f;
 // Polygons around the picture with this many corners before clipping to its rectangle.
 constexpr int kCornerCounts[] = {8, 16, 32};
 // Corner counts of the convex polygons fitted around the used cells, most first.
@@ -442,6 +445,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
         const Vec2 centre((bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2);
         // A covering polygon becomes a choice when it saves enough and is found to keep every used
         // texel: cut with the shortest inner edges, else a strip when convex or a fan.
+        float leastArea = rect.area;
         auto offer = [&](std::vector<Vec2> polygon) {
             polygon = simplify(std::move(polygon));
             if (polygon.size() < 3) return;
@@ -449,6 +453,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
             piece.area = std::abs(signedTwiceArea(polygon)) / 2;
             if (piece.area >= rect.area * 0.97f) return;
             const bool convex = isConvex(polygon);
+            if (!convex && piece.area > leastArea * kConcaveShare) return;
             const std::vector<Triangle> triangles = minimumEdgeTriangles(polygon);
             piece.quads = !triangles.empty() ? pairedQuads(triangles)
                           : convex           ? stripQuads(polygon)
@@ -457,6 +462,7 @@ const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, cons
                                      touched))
                 return;
             piece.edges = edgeLengthsOf(piece.quads);
+            leastArea = std::min(leastArea, piece.area);
             choices.push_back(std::move(piece));
         };
 
