@@ -3,9 +3,12 @@
 // A texel that is zero in every channel changes nothing under a blend whose destination factor
 // is one for a zero source (premultiplied, straight alpha, additive, the eraser), so the area
 // over such texels need not be drawn. From a texture's coverage grid the trimmer builds, once
-// per texture and picture rectangle, a few covering shapes (the bounding rectangle and polygons
-// of more corners), and for each quad picks the one that costs least at its size on screen. The
-// pieces are quads again (pairs of triangles with shared corners), so batching stays the same.
+// per texture and picture rectangle, a few covering shapes (the bounding rectangle, convex
+// polygons of more corners, concave stars that follow an outline), each cut into triangles with
+// the shortest inner edges, and for each quad picks the one that costs least at its size on
+// screen: its area, and its edges, since the rasteriser shades the blocks along an edge whole and
+// those along an edge two triangles share twice. Large on screen, area counts most; small, edges.
+// The pieces are quads again (pairs of triangles with shared corners), so batching stays the same.
 // Trimming must change no pixel: each shape is checked to cover every used cell before it is
 // kept, and along a side of the rectangle that used texels reach, a piece's edge rasterises as
 // the quad's own (for a quad upright on screen it shares the side's coordinate exactly; a turned
