@@ -217,17 +217,32 @@ std::vector<std::array<Vec2, 4>> fanQuads(const std::vector<Vec2>& ring, Vec2 ce
     return quads;
 }
 
-// Whether `p` lies in triangle a, b, c (either winding), allowing kSlack.
-bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    const float twice = cross(a, b, c);
-    if (std::abs(twice) < 1e-6f) return false;
-    const float sign = twice > 0 ? 1.0f : -1.0f;
-    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
-        const float length = std::hypot(to.x - from.x, to.y - from.y);
-        if (sign * cross(from, to, p) < -kSlack * length) return false;
+// A triangle (either winding) to test many points against, allowing kSlack.
+class SlackTriangle {
+public:
+    SlackTriangle(Vec2 a, Vec2 b, Vec2 c) : corners_{a, b, c} {
+        const float twice = cross(a, b, c);
+        empty_ = std::abs(twice) < 1e-6f;
+        sign_ = twice > 0 ? 1.0f : -1.0f;
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 from = corners_[i], to = corners_[(i + 1) % 3];
+            allowed_[i] = -kSlack * std::hypot(to.x - from.x, to.y - from.y);
+        }
     }
-    return true;
-}
+    bool holds(Vec2 p) const {
+        if (empty_) return false;
+        for (int i = 0; i < 3; ++i) {
+            if (sign_ * cross(corners_[i], corners_[(i + 1) % 3], p) < allowed_[i]) return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<Vec2, 3> corners_;
+    float allowed_[3] = {};
+    float sign_ = 1;
+    bool empty_ = true;
+};
 
 // Whether segment ab passes through the inside of `box` (kSlack in from its sides).
 bool crossesInside(Vec2 a, Vec2 b, const Box& box) {
@@ -312,10 +327,14 @@ std::vector<Vec2> starAround(Vec2 centre, int corners, float phase, const std::v
 bool keepsEveryUsedTexel(const std::vector<std::array<Vec2, 4>>& quads, const std::vector<Vec2>& concaveOutline,
                          const std::vector<Vec2>& mustCover, const std::vector<Box>& cells, const Box& whole,
                          const Sides& touched) {
+    std::vector<SlackTriangle> triangles;
+    for (const auto& q : quads) {
+        triangles.emplace_back(q[0], q[1], q[2]);
+        triangles.emplace_back(q[2], q[1], q[3]);
+    }
     for (const Vec2& p : mustCover) {
-        const bool covered = std::any_of(quads.begin(), quads.end(), [&](const std::array<Vec2, 4>& q) {
-            return inTriangle(p, q[0], q[1], q[2]) || inTriangle(p, q[2], q[1], q[3]);
-        });
+        const bool covered =
+            std::any_of(triangles.begin(), triangles.end(), [&](const SlackTriangle& t) { return t.holds(p); });
         if (!covered) return false;
     }
     for (size_t i = 0; i < concaveOutline.size(); ++i) {
