@@ -36,7 +36,8 @@ Color4B bubble(float x, float y) {
 }
 // Opaque with a clear hole off centre.
 Color4B holed(float x, float y) {
-    return std::hypot(x - 0.6f, y - 0.4f) < 0.2f ? Color4B{0, 0, 0, 0} : Color4B{uint8_t(255 * x), 90, uint8_t(255 * y), 255};
+    if (std::hypot(x - 0.6f, y - 0.4f) < 0.2f) return {0, 0, 0, 0};
+    return {uint8_t(255 * x), 90, uint8_t(255 * y), 255};
 }
 Color4B gradient(float x, float y) { return {uint8_t(255 * x), uint8_t(255 * y), 128, 255}; }
 
@@ -210,9 +211,11 @@ TEST_F(DepthCoversTest, FramesAreTheSameToTheBitWithAndWithoutCovers) {
         {"opaque background, colour quads, a blend that ignores the source's alpha", [] {
              std::vector<Draw> d;
              d.push_back({.picture = 3, .centre = {64, 64}, .side = 128});
-             d.push_back({.kind = Draw::kColour, .centre = {50, 60}, .side = 50, .degrees = 10, .color = {20, 90, 200, 255}});
+             d.push_back({.kind = Draw::kColour, .centre = {50, 60}, .side = 50, .degrees = 10,
+                          .color = {20, 90, 200, 255}});
              d.push_back({.picture = 0, .centre = {60, 64}, .side = 90, .blend = {blend::ONE, blend::ONE}});
-             d.push_back({.kind = Draw::kColour, .centre = {70, 70}, .side = 40, .degrees = 33, .color = {200, 30, 30, 255}});
+             d.push_back({.kind = Draw::kColour, .centre = {70, 70}, .side = 40, .degrees = 33,
+                          .color = {200, 30, 30, 255}});
              d.push_back({.picture = 2, .centre = {64, 40}, .side = 70, .degrees = -20});
              d.push_back({.picture = 0, .centre = {80, 80}, .side = 80, .degrees = 190, .blend = kMultiply});
              return d;

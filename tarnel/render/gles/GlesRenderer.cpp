@@ -31,8 +31,6 @@ constexpr float kMaxPointSprite = 64;
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kDepth = 3 };
 
-// Depth buffers hold at least 16 bits; one picture's depth lies four steps from the next, so that
-// no conversion to the buffer's fixed point can merge two.
 float quadArea(const Quad& q) {
     auto cross = [](const Vertex& o, const Vertex& a, const Vertex& b) {
         return std::abs((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x)) / 2;
@@ -45,9 +43,13 @@ Rect unionOf(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
 }
 
+// Depth buffers hold at least 16 bits; one picture's depth lies four steps from the next, so that
+// no conversion to the buffer's fixed point can merge two.
 uint32_t depthLevels(int bits) { return bits >= 16 ? (1u << (std::min(bits, 24) - 2)) - 2 : 0; }
 // Later pictures nearer: the n-th of a frame's pictures, exact in float.
-float depthOf(uint32_t order, int bits) { return 1.0f - static_cast<float>(order + 1) * std::ldexp(1.0f, 3 - std::min(bits, 24)); }
+float depthOf(uint32_t order, int bits) {
+    return 1.0f - static_cast<float>(order + 1) * std::ldexp(1.0f, 3 - std::min(bits, 24));
+}
 
 // One vertex and one fragment shader serve every program; defines put before them pick the parts:
 // TEXTURE samples the picture, COLOUR multiplies by the vertex colour, POINT draws a point sprite
@@ -487,7 +489,8 @@ void GlesRenderer::appendPicture(const Quad& quad, std::span<const Quad> drawn, 
         covers_.erase(std::remove_if(covers_.begin() + static_cast<ptrdiff_t>(first), covers_.end(),
                                      [&](const Quad& q) {
                                          const float area = quadArea(q) * pixels;
-                                         return area < kMinCoverPixels || layersUnder(boundsOf({&q, 1})) < kMinLayersUnder * area;
+                                         return area < kMinCoverPixels ||
+                                                layersUnder(boundsOf({&q, 1})) < kMinLayersUnder * area;
                                      }),
                       covers_.end());
         coverOrder_.resize(covers_.size(), nextOrder_);
@@ -770,7 +773,8 @@ void GlesRenderer::uploadDepths(size_t vertices) {
     depths_.clear();
     for (const uint32_t order : pendingOrder_) depths_.insert(depths_.end(), vertices, depthOf(order, depthBits_));
     glBindBuffer(GL_ARRAY_BUFFER, depthBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depths_.size() * sizeof(float)), depths_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depths_.size() * sizeof(float)), depths_.data(),
+                 GL_STREAM_DRAW);
     glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
 }

@@ -11,7 +11,8 @@ namespace {
 using Run = SafeSamples::Run;
 
 // Appends the runs of set flags in `flags` (stride apart) and closes the lane.
-void addRuns(const uint8_t* flags, int count, ptrdiff_t stride, std::vector<Run>& runs, std::vector<uint32_t>& starts) {
+void addRuns(const uint8_t* flags, int count, ptrdiff_t stride, std::vector<Run>& runs,
+             std::vector<uint32_t>& starts) {
     int first = -1;
     for (int k = 0; k <= count; ++k) {
         const bool set = k < count && flags[k * stride] != 0;
@@ -29,7 +30,9 @@ SafeSamples fromPairs(int width, int height, const std::vector<uint8_t>& pairs) 
     samples.width = width;
     samples.height = height;
     samples.rowStart.push_back(0);
-    for (int j = 0; j < height; ++j) addRuns(pairs.data() + static_cast<size_t>(j) * width, width, 1, samples.rowRuns, samples.rowStart);
+    for (int j = 0; j < height; ++j) {
+        addRuns(pairs.data() + static_cast<size_t>(j) * width, width, 1, samples.rowRuns, samples.rowStart);
+    }
     samples.columnStart.push_back(0);
     for (int i = 0; i < width; ++i) addRuns(pairs.data() + i, height, width, samples.columnRuns, samples.columnStart);
     if (samples.rowRuns.empty()) samples = {};
@@ -117,9 +120,10 @@ Found alongLanes(int laneCount, const std::vector<uint32_t>& starts, const std::
                 lane.hi = hi;
             }
         }
-        if (width <= 0 || lane.end <= lane.start || (!lanes.empty() && (lane.lo >= lanes.back().hi || lane.hi <= lanes.back().lo))) {
+        const bool usable = width > 0 && lane.end > lane.start;
+        if (!usable || (!lanes.empty() && (lane.lo >= lanes.back().hi || lane.hi <= lanes.back().lo))) {
             endStretch();
-            if (width <= 0 || lane.end <= lane.start) continue;
+            if (!usable) continue;
         }
         lanes.push_back(lane);
         area += width * (lane.end - lane.start);
