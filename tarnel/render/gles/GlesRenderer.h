@@ -95,7 +95,8 @@ public:
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
     // Their area in pixels inside the viewport (the window's or a target's), overlaps counted each
-    // time: what was shaded. Divided by the window's pixels, the "screens of fill" benchmarks print.
+    // time: what was drawn (pixels a depth cover hides count too, though they are not shaded).
+    // Divided by the window's pixels, the "screens of fill" benchmarks print.
     double pixelsLastFrame() const { return lastFramePixels_; }
     // How often the last finished frame took each shortcut.
     struct ShortcutUse {
