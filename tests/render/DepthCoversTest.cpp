@@ -96,6 +96,21 @@ TEST(OpaqueInteriorsTest, ShapesHoldOnlySafeSamplesInsideTheirRectangle) {
     }
 }
 
+TEST(OpaqueInteriorsTest, WhatIsKeptStaysBoundedWhenRectanglesKeepChanging) {
+    auto picture = pictureOf(32, gradient);
+    OpaqueInteriors interiors;
+    std::vector<Quad> covers;
+    for (int i = 0; i < 3 * static_cast<int>(OpaqueInteriors::kMaxShapes); ++i) {
+        // A bar filling up: the shown part of the picture grows a little every frame.
+        const float shown = 0.5f + 0.5f * static_cast<float>(i) / (3 * OpaqueInteriors::kMaxShapes);
+        const Quad quad = turnedSquare({50, 50}, 40, 0, {255, 255, 255, 255}, Rect(0, 0, shown, 1));
+        covers.clear();
+        EXPECT_TRUE(interiors.coversOf(*picture, quad, covers));
+        ASSERT_LE(interiors.cachedShapes(), OpaqueInteriors::kMaxShapes);
+    }
+    EXPECT_EQ(interiors.cachedPictures(), 1u);
+}
+
 struct Draw {
     enum Kind { kPicture, kColour, kIntoTarget, kTargetPicture, kAlphaMask } kind = kPicture;
     int picture = 0;  // index into the test's pictures

@@ -234,6 +234,7 @@ bool OpaqueInteriors::coversOf(Texture2D& texture, const Quad& quad, std::vector
     const Key key{texture.contentVersion, u0, v0, u1, v1};
     auto found = shapes_.find(key);
     if (found == shapes_.end()) {
+        if (shapes_.size() >= kMaxShapes) shapes_.clear();  // rectangles that keep changing (a bar filling up)
         // A sixteenth of a texel, and what float interpolation may miss over the picture.
         const float margin = 1.0f / 16 + std::max(w, h) * 0x1p-18f;
         const Rect rect(u0 * w, v0 * h, (u1 - u0) * w, (v1 - v0) * h);

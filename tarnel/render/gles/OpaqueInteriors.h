@@ -61,6 +61,8 @@ public:
     // Forgets what was found for a picture that is gone.
     void forget(uint64_t contentVersion);
     size_t cachedPictures() const { return samples_.size(); }
+    size_t cachedShapes() const { return shapes_.size(); }
+    static constexpr size_t kMaxShapes = 4096;
 
 private:
     struct Key {
