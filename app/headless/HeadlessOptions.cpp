@@ -129,7 +129,7 @@ std::string usageText() {
            "                     reached and the live counts; exit code 3 when the counts grew\n"
            "  --events           print one line per event on standard output\n"
            "  --shortcuts LIST   renderer shortcuts switched on: all (default), none, or some of\n"
-           "                     trim,points,opaque,white,backdrop,hidden (they never change a pixel)\n"
+           "                     trim,points,opaque,white,backdrop,hidden,depth (they never change a pixel)\n"
            "  --summary          at the end, print the screens reached, the live node, texture, action\n"
            "                     and timer counts, the frames drawn and the peak memory on standard error\n"
            "  --help             this text\n"

@@ -47,7 +47,8 @@ std::vector<double> g_frameMs;
 std::vector<double> g_frameCpuMs;   // every thread's CPU time: the game's and the rasteriser's
 std::vector<double> g_frameSubmitMs;   // until the wait for the rasteriser: update, draw calls
 int g_frameDrawCalls = 0;
-double g_frameScreens = 0;   // pixels shaded in the frame, in whole windows
+int g_frameDepthCovers = 0;  // opaque parts drawn into depth before the colour pass
+double g_frameScreens = 0;   // pixels drawn in the frame (before the depth test), in whole windows
 
 const char* toolName(int t) {
     static const char* const names[] = {"", "shampoo", "towel", "shower", "hair oil", "comb", "dryer", "scissors",
@@ -153,6 +154,7 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
         g_frameCpuMs.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
     g_frameDrawCalls = stage.game.renderer().drawCallsLastFrame();
+    g_frameDepthCovers = stage.game.renderer().shortcutsUsedLastFrame().depthCovers;
     g_frameScreens = stage.game.renderer().pixelsLastFrame() / (1280.0 * 720.0);
     state.counters["draw_calls"] = g_frameDrawCalls;
     state.counters["bubbles"] = static_cast<double>(bubbles->getChildrenCount());
@@ -192,8 +194,10 @@ int main(int argc, char** argv) {
         const double m = median(g_frameMs);
         std::printf("salon frame (212 strands fluttering + 500 bubbles, 1280x720): median %.3f ms = %.1f %% of 16.7 ms "
                     "(goal <= 25 %%), %.3f ms of it before the wait for the rasteriser, %d draw calls, %.1f windows "
-                    "of pixels shaded, %.3f ms CPU time of the process, rasteriser threads: %s\n",
+                    "of pixels drawn, %d opaque parts drawn into depth first, %.3f ms CPU time of the process, "
+                    "rasteriser threads: %s\n",
                     m, 100 * m / bs::kFrameMs, median(g_frameSubmitMs), g_frameDrawCalls, g_frameScreens,
+                    g_frameDepthCovers,
                     median(g_frameCpuMs), rasteriserThreads().c_str());
     }
     return 0;

@@ -7,9 +7,9 @@ namespace tarnel {
 namespace {
 
 // In the order of kGlesShortcutNames.
-std::array<std::reference_wrapper<bool>, 6> switchesOf(GlesRendererOptions& options) {
-    return {options.trimQuads,    options.pointSprites,   options.opaqueBatches,
-            options.whiteBatches, options.backdropCopies, options.hideCovered};
+std::array<std::reference_wrapper<bool>, 7> switchesOf(GlesRendererOptions& options) {
+    return {options.trimQuads,      options.pointSprites, options.opaqueBatches, options.whiteBatches,
+            options.backdropCopies, options.hideCovered,  options.depthCovers};
 }
 
 }  // namespace

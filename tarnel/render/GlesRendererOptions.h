@@ -21,13 +21,14 @@ struct GlesRendererOptions {
     bool whiteBatches = true;    // a batch in plain white drawn without multiplying by its colour
     bool backdropCopies = true;  // a backdrop over the whole window, once it repeats, from a copy at window size
     bool hideCovered = true;     // the window's quads under later opaque pictures (or out of view) left out or cut (HiddenQuads)
+    bool depthCovers = true;     // opaque parts of the window's pictures drawn into depth first, so what they hide is not shaded
 
-    static constexpr GlesRendererOptions none() { return {false, false, false, false, false, false}; }
+    static constexpr GlesRendererOptions none() { return {false, false, false, false, false, false, false}; }
     bool operator==(const GlesRendererOptions&) const = default;
 };
 
 // The names the switches go by on command lines, in field order.
-inline constexpr std::string_view kGlesShortcutNames[] = {"trim", "points", "opaque", "white", "backdrop", "hidden"};
+inline constexpr std::string_view kGlesShortcutNames[] = {"trim", "points", "opaque", "white", "backdrop", "hidden", "depth"};
 
 // "all", "none", or names joined by commas: the shortcuts switched on, the others off.
 // Nothing for an unknown name.

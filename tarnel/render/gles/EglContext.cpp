@@ -141,12 +141,37 @@ EglContext::~EglContext() {
         if (eglMakeCurrent(egl.display, surface_, surface_, context_)) {
             if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
             if (colorBuffer_) glDeleteTextures(1, &colorBuffer_);
+            if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
         }
         eglMakeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(egl.display, context_);
     }
     if (surface_) eglDestroySurface(egl.display, surface_);
 }
+
+namespace {
+// A depth buffer on the bound framebuffer, so the renderer can leave hidden pixels unshaded: 24
+// bits where the GL has them, else the 16 every GLES 2 has. None (0) if the framebuffer will not
+// take it; it then draws as before.
+GLuint attachDepthBuffer(int width, int height) {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool deep = extensions && hasExtension(extensions, "GL_OES_depth24");
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, deep ? 0x81A6 /* GL_DEPTH_COMPONENT24_OES */ : GL_DEPTH_COMPONENT16, width,
+                          height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &depth);
+        depth = 0;
+        log("egl: no depth buffer for the off-screen framebuffer");
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return depth;
+}
+}  // namespace
 
 bool EglContext::buildFramebuffer(int width, int height) {
     TextureFramebuffer made;
@@ -157,8 +182,10 @@ bool EglContext::buildFramebuffer(int width, int height) {
     }
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (colorBuffer_) glDeleteTextures(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     framebuffer_ = made.framebuffer;
     colorBuffer_ = made.texture;
+    depthBuffer_ = attachDepthBuffer(width, height);
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);

@@ -53,6 +53,7 @@ private:
     void* surface_ = nullptr;   // EGLSurface: a 1 x 1 pbuffer when surfaceless contexts are missing
     uint32_t framebuffer_ = 0;
     uint32_t colorBuffer_ = 0;
+    uint32_t depthBuffer_ = 0;  // 0: none
     int width_ = 0;
     int height_ = 0;
 };

@@ -21,10 +21,35 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
 // 16-bit indices reach 65536 vertices.
 constexpr size_t kMaxBatchQuads = 16384;
+// Opaque parts smaller than this many pixels are not drawn into depth (two triangles each).
+constexpr float kMinCoverPixels = 400;
+// A cover pays when what was drawn before under it adds up to this many layers (a guess from each
+// batch's bounds): under that, drawing it into depth costs more than the shading it saves.
+constexpr double kMinLayersUnder = 1.2;
 // Sprites up to this side in pixels may go out as points (where setting up dominates).
 constexpr float kMaxPointSprite = 64;
 
-enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kDepth = 3 };
+
+float quadArea(const Quad& q) {
+    auto cross = [](const Vertex& o, const Vertex& a, const Vertex& b) {
+        return std::abs((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x)) / 2;
+    };
+    return cross(q.bl, q.br, q.tl) + cross(q.tr, q.tl, q.br);
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
+}
+
+// Depth buffers hold at least 16 bits; one picture's depth lies four steps from the next, so that
+// no conversion to the buffer's fixed point can merge two.
+uint32_t depthLevels(int bits) { return bits >= 16 ? (1u << (std::min(bits, 24) - 2)) - 2 : 0; }
+// Later pictures nearer: the n-th of a frame's pictures, exact in float.
+float depthOf(uint32_t order, int bits) {
+    return 1.0f - static_cast<float>(order + 1) * std::ldexp(1.0f, 3 - std::min(bits, 24));
+}
 
 // One vertex and one fragment shader serve every program; defines put before them pick the parts:
 // TEXTURE samples the picture, COLOUR multiplies by the vertex colour, POINT draws a point sprite
@@ -33,6 +58,7 @@ const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_depth;
 uniform vec4 u_projection;
 #if defined(TEXTURE) && !defined(POINT)
 varying vec2 v_texCoord;
@@ -41,7 +67,7 @@ varying vec2 v_texCoord;
 varying lowp vec4 v_color;
 #endif
 void main() {
-    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, a_depth, 1.0);
 #ifdef POINT
     gl_PointSize = a_texCoord.x;
 #elif defined(TEXTURE)
@@ -123,6 +149,7 @@ GLuint linkProgram(const char* defines) {
     glBindAttribLocation(program, kPosition, "a_position");
     glBindAttribLocation(program, kTexCoord, "a_texCoord");
     glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kDepth, "a_depth");
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -184,6 +211,11 @@ bool GlesRenderer::createGlObjects() {
     }
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &depthBuffer_);
+    GLint range[2] = {0, 0};
+    GLint precision = 0;
+    glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
+    highpFragments_ = precision >= 23;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
@@ -219,6 +251,7 @@ void GlesRenderer::deleteGlObjects() {
     }
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (depthBuffer_) glDeleteBuffers(1, &depthBuffer_);
     backdrop_.release();
     forgetGlNames();
 }
@@ -240,6 +273,8 @@ void GlesRenderer::forgetGlNames() {
     for (Program& program : programs_) program = {};
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
+    depthBuffer_ = 0;
+    depthPass_ = false;
     backdrop_.forget();
     clearBatch();
     forgetWindowBatches();
@@ -250,6 +285,8 @@ void GlesRenderer::forgetGlNames() {
 void GlesRenderer::resetState() {
     if (!ready_) return;
     glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    depthPass_ = false;
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -267,6 +304,8 @@ void GlesRenderer::resetState() {
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glDisableVertexAttribArray(kDepth);
+    glVertexAttrib4f(kDepth, 0, 0, 0, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
     boundProgram_ = 0;
@@ -302,6 +341,8 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     mask_ = ColorMask::all();
     resetState();
     applyTopOfStack();
+    depthBits_ = 0;
+    if (options_.depthCovers && highpFragments_) glGetIntegerv(GL_DEPTH_BITS, &depthBits_);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -326,6 +367,7 @@ void GlesRenderer::releaseUnused() {
         if (name && texture->gpuGeneration == generation_) glDeleteTextures(1, &name);
         if (boundTexture_ == name) boundTexture_ = 0;
         texture->gpuName = 0;
+        interiors_.forget(texture->contentVersion);
         return true;
     });
     std::erase_if(targets_, [this](RefPtr<RenderTarget>& target) {
@@ -399,9 +441,15 @@ void GlesRenderer::submit(Texture2D* texture, BlendFunc blend, ShaderKind shader
                    (!texture || texture->isOpaque()) && allOpaque(quads);
     const bool mayTrim = trimmable && options_.trimQuads && texture && QuadTrimmer::zeroSourceKeepsDestination(blend) &&
                          (texture->coverage().known() || texture->drawnBox());
+    // Only a normal blend at full alpha leaves a picture's own colour whatever was under it.
+    const bool covers = coversWanted() && defersWindow() && isNormalBlend(blend) && mask_ == ColorMask::all();
     if (!texture || (!mayTrim && !options_.pointSprites)) {
         batchPoints_ = false;
-        append(quads);
+        if (!covers) {
+            append(quads, nextOrder_);
+            return;
+        }
+        for (const Quad& quad : quads) appendPicture(quad, {&quad, 1}, true);
         return;
     }
     const float scale = pixelsPerPoint();
@@ -411,7 +459,7 @@ void GlesRenderer::submit(Texture2D* texture, BlendFunc blend, ShaderKind shader
         if (batchPoints_) {
             if (const auto point = pointSpriteFor(quad, space)) {  // whole, as a point
                 points_.push_back(*point);
-                append({&quad, 1});
+                appendPicture(quad, {&quad, 1}, covers);
                 continue;
             }
             batchPoints_ = false;
@@ -420,18 +468,68 @@ void GlesRenderer::submit(Texture2D* texture, BlendFunc blend, ShaderKind shader
         trimmed_.clear();
         if (mayTrim && trimmer_.trim(*texture, quad, scale, trimmed_)) {
             ++use_.trimmedQuads;
-            append(trimmed_);
+            appendPicture(quad, trimmed_, covers);
         } else {
-            append({&quad, 1});
+            appendPicture(quad, {&quad, 1}, covers);
         }
     }
 }
 
-void GlesRenderer::append(std::span<const Quad> quads) {
+void GlesRenderer::appendPicture(const Quad& quad, std::span<const Quad> drawn, bool covers) {
+    if (covers && (quad.bl.color.a & quad.br.color.a & quad.tl.color.a & quad.tr.color.a) == 255) {
+        const size_t first = covers_.size();
+        if (batchShader_ == ShaderKind::ColorOnly) {
+            covers_.push_back(quad);  // the same triangles: exactly its pixels
+        } else {
+            interiors_.coversOf(*batchTexture_, quad, covers_);
+        }
+        // A cover costs its triangles and its pixels whatever it hides: only one over a few
+        // layers of what was drawn before it pays.
+        const float pixels = pixelsPerPoint();
+        covers_.erase(std::remove_if(covers_.begin() + static_cast<ptrdiff_t>(first), covers_.end(),
+                                     [&](const Quad& q) {
+                                         const float area = quadArea(q) * pixels;
+                                         return area < kMinCoverPixels ||
+                                                layersUnder(boundsOf({&q, 1})) < kMinLayersUnder * area;
+                                     }),
+                      covers_.end());
+        coverOrder_.resize(covers_.size(), nextOrder_);
+        for (size_t k = first; k < covers_.size(); ++k) coverBounds_.push_back(boundsOf({&covers_[k], 1}));
+    }
+    if (covers) addDrawn(drawn);
+    append(drawn, nextOrder_);
+    ++nextOrder_;
+}
+
+void GlesRenderer::addDrawn(std::span<const Quad> quads) {
+    if (quads.empty()) return;
+    if (pendingLayer_.pixels == 0) pendingLayer_.bounds = boundsOf(quads);
+    double area = 0;
+    for (const Quad& q : quads) area += quadArea(q);
+    pendingLayer_.pixels += area * pixelsPerPoint();
+    pendingLayer_.bounds = unionOf(pendingLayer_.bounds, boundsOf(quads));
+}
+
+double GlesRenderer::layersUnder(const Rect& box) const {
+    // Each earlier batch's pixels taken as spread evenly over its bounds.
+    auto under = [&box](const DrawnLayer& layer) {
+        const Rect& b = layer.bounds;
+        const float w = std::min(b.getMaxX(), box.getMaxX()) - std::max(b.getMinX(), box.getMinX());
+        const float h = std::min(b.getMaxY(), box.getMaxY()) - std::max(b.getMinY(), box.getMinY());
+        const double whole = static_cast<double>(b.size.width) * b.size.height;
+        return w > 0 && h > 0 && whole > 0 ? layer.pixels * (static_cast<double>(w) * h / whole) : 0.0;
+    };
+    double pixels = under(pendingLayer_);
+    for (const DrawnLayer& layer : drawnLayers_) pixels += under(layer);
+    return pixels;
+}
+
+void GlesRenderer::append(std::span<const Quad> quads, uint32_t order) {
     while (!quads.empty()) {
         const size_t room = kMaxBatchQuads - pending_.size();
         const size_t take = std::min(room, quads.size());
         pending_.insert(pending_.end(), quads.begin(), quads.begin() + static_cast<ptrdiff_t>(take));
+        pendingOrder_.insert(pendingOrder_.end(), take, order);
         quads = quads.subspan(take);
         if (pending_.size() == kMaxBatchQuads) flush();  // the batch's flags go on as they are
     }
@@ -439,6 +537,7 @@ void GlesRenderer::append(std::span<const Quad> quads) {
 
 void GlesRenderer::clearBatch() {
     pending_.clear();
+    pendingOrder_.clear();
     points_.clear();
 }
 
@@ -468,11 +567,17 @@ void GlesRenderer::flush() {
         drawPending();
         return;
     }
+    if (coversWanted()) {
+        if (pendingLayer_.pixels == 0) addDrawn(pending_);  // gathered without looking
+        drawnLayers_.push_back(pendingLayer_);
+        pendingLayer_ = {};
+    }
     const bool points = batchPoints_ && points_.size() == pending_.size();
     windowBatches_.push_back({batchTexture_, batchBlend_, batchShader_, mask_, batchOpaque_, batchWhite_, points});
     windowSpans_.push_back({batchTexture_, batchBlend_, mask_, points, windowQuads_.size(), pending_.size()});
     windowPointFirst_.push_back(windowPoints_.size());
     windowQuads_.insert(windowQuads_.end(), pending_.begin(), pending_.end());
+    windowOrder_.insert(windowOrder_.end(), pendingOrder_.begin(), pendingOrder_.end());
     if (points) windowPoints_.insert(windowPoints_.end(), points_.begin(), points_.end());
     clearBatch();
 }
@@ -482,8 +587,14 @@ void GlesRenderer::drawWindowBatches() {
     if (windowBatches_.empty()) return;
     const ColorMask mask = mask_;
     if (targetStack_.empty() && ready_) {
-        hidden_.find(windowSpans_, windowQuads_, pixelSpace());
-        use_.hiddenQuads += hidden_.leftOut() + hidden_.cut();
+        const bool hiding = options_.hideCovered;
+        if (hiding) {
+            hidden_.find(windowSpans_, windowQuads_, pixelSpace());
+            use_.hiddenQuads += hidden_.leftOut() + hidden_.cut();
+        }
+        const bool depth = beginDepthPass();
+        const uint32_t lastCover = depth ? *std::max_element(coverOrder_.begin(), coverOrder_.end()) : 0;
+        bool testing = depth;
         for (size_t b = 0; b < windowBatches_.size(); ++b) {
             const WindowBatch& batch = windowBatches_[b];
             const HiddenQuads::Batch& span = windowSpans_[b];
@@ -497,15 +608,34 @@ void GlesRenderer::drawWindowBatches() {
                 mask_ = batch.mask;
                 glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
             }
+            // Only batches a later cover meets can lose pixels: others need no depth read.
+            bool hideable = false;
+            if (depth && span.count > 0 && windowOrder_[span.first] <= lastCover) {
+                const Rect box = boundsOf(std::span<const Quad>(windowQuads_).subspan(span.first, span.count));
+                for (size_t c = 0; c < covers_.size() && !hideable; ++c) {
+                    hideable = coverOrder_[c] > windowOrder_[span.first] && coverBounds_[c].intersectsRect(box);
+                }
+            }
+            if (depth && span.count > 0 && testing != hideable) {
+                testing = !testing;
+                if (testing) {
+                    glEnable(GL_DEPTH_TEST);
+                } else {
+                    glDisable(GL_DEPTH_TEST);
+                }
+            }
             for (size_t i = span.first; i < span.first + span.count; ++i) {
-                const std::span<const Quad> quads = hidden_.keeps(i) ? std::span<const Quad>(&windowQuads_[i], 1)
-                                                                     : hidden_.piecesOf(i);  // pieces: never points
+                const bool kept = !hiding || hidden_.keeps(i);
+                const std::span<const Quad> quads = kept ? std::span<const Quad>(&windowQuads_[i], 1)
+                                                         : hidden_.piecesOf(i);  // pieces: never points
                 if (pending_.size() + quads.size() > kMaxBatchQuads) drawPending();
                 pending_.insert(pending_.end(), quads.begin(), quads.end());
-                if (batch.points && hidden_.keeps(i)) points_.push_back(windowPoints_[windowPointFirst_[b] + (i - span.first)]);
+                pendingOrder_.insert(pendingOrder_.end(), quads.size(), windowOrder_[i]);
+                if (batch.points && kept) points_.push_back(windowPoints_[windowPointFirst_[b] + (i - span.first)]);
             }
             if (!pending_.empty()) drawPending();
         }
+        if (depth) endDepthPass();
         if (mask != mask_) {
             mask_ = mask;
             glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
@@ -518,6 +648,13 @@ void GlesRenderer::forgetWindowBatches() {
     windowBatches_.clear();
     windowSpans_.clear();
     windowQuads_.clear();
+    windowOrder_.clear();
+    covers_.clear();
+    coverOrder_.clear();
+    coverBounds_.clear();
+    drawnLayers_.clear();
+    pendingLayer_ = {};
+    nextOrder_ = 0;
     windowPoints_.clear();
     windowPointFirst_.clear();
 }
@@ -549,6 +686,7 @@ void GlesRenderer::drawPending() {
     if (white && which == kTextureOnlyProgram) ++use_.whiteBatches;
     if (points) use_.pointSprites += static_cast<int>(points_.size());
     if (points) {
+        if (depthPass_) uploadDepths(1);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(Vertex)), points_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
@@ -572,8 +710,73 @@ void GlesRenderer::drawPending() {
 }
 
 void GlesRenderer::drawQuads(std::span<const Quad> quads) {
+    if (depthPass_) uploadDepths(4);  // the pending pictures' (a backdrop copy stands for its one quad)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)), quads.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+}
+
+bool GlesRenderer::beginDepthPass() {
+    const uint32_t levels = depthLevels(depthBits_);
+    if (!coversWanted() || covers_.empty() || nextOrder_ >= levels || levels == 0) return false;
+    // Front to back, so each cover is tested against the nearer ones before it is written.
+    std::vector<Quad>& quads = frontToBack_;
+    quads.assign(covers_.rbegin(), covers_.rend());
+    depths_.clear();
+    for (auto order = coverOrder_.rbegin(); order != coverOrder_.rend(); ++order) {
+        depths_.insert(depths_.end(), 4, depthOf(*order, depthBits_));
+    }
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    applyBlend(BlendFunc::disabled(), true);
+    const Program& program = programs_[kColorOnlyProgram];
+    if (boundProgram_ != program.id) {
+        glUseProgram(program.id);
+        boundProgram_ = program.id;
+    }
+    if (program.projectionStamp != projectionStamp_) {
+        glUniform4fv(program.projection, 1, projection_);
+        programs_[kColorOnlyProgram].projectionStamp = projectionStamp_;
+    }
+    glEnableVertexAttribArray(kDepth);
+    for (size_t first = 0; first < quads.size(); first += kMaxBatchQuads) {
+        const size_t count = std::min(kMaxBatchQuads, quads.size() - first);
+        glBindBuffer(GL_ARRAY_BUFFER, depthBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4 * sizeof(float)), depths_.data() + first * 4,
+                     GL_STREAM_DRAW);
+        glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), quads.data() + first,
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    use_.depthCovers += static_cast<int>(quads.size());
+    quads.clear();
+    glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);  // a picture's own depth passes, what is under a nearer cover does not
+    depthPass_ = true;
+    return true;
+}
+
+void GlesRenderer::endDepthPass() {
+    glDisable(GL_DEPTH_TEST);
+    glDisableVertexAttribArray(kDepth);
+    glVertexAttrib4f(kDepth, 0, 0, 0, 1);
+    depthPass_ = false;
+}
+
+void GlesRenderer::uploadDepths(size_t vertices) {
+    depths_.clear();
+    for (const uint32_t order : pendingOrder_) depths_.insert(depths_.end(), vertices, depthOf(order, depthBits_));
+    glBindBuffer(GL_ARRAY_BUFFER, depthBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depths_.size() * sizeof(float)), depths_.data(),
+                 GL_STREAM_DRAW);
+    glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
 }
 
 bool GlesRenderer::drawBackdropCopy() {

@@ -12,7 +12,11 @@
 // reads one texel. Every driver gets the same path: nothing depends on what the GPU reports itself
 // to be. The window's batches are kept until the frame's end (or until something needs them drawn:
 // a render target, a read-back), and quads that later opaque pictures hide, or that lie out of
-// view, are left out or cut down first (HiddenQuads).
+// view, are left out or cut down first (HiddenQuads). Where the window has a depth buffer, the
+// parts of those pictures that are surely opaque (OpaqueInteriors) go into it first, front to
+// back and without colour, and the colour pass then tests depth: a pixel a later picture covers
+// is not shaded for anything under it. Without a depth buffer (a host's surface may have none),
+// the colour pass alone draws, as it would.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   renderer->setOptions(GlesRendererOptions::none());  // every quad drawn as submitted
@@ -39,6 +43,7 @@
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/BackdropCache.h"
 #include "tarnel/render/gles/HiddenQuads.h"
+#include "tarnel/render/gles/OpaqueInteriors.h"
 #include "tarnel/render/GlesRendererOptions.h"
 #include "tarnel/render/gles/PointSprites.h"
 #include "tarnel/render/gles/QuadTrimmer.h"
@@ -90,7 +95,8 @@ public:
     // Quads sent to GL by the last finished frame, after trimming.
     size_t quadsLastFrame() const { return lastFrameQuads_; }
     // Their area in pixels inside the viewport (the window's or a target's), overlaps counted each
-    // time: what was shaded. Divided by the window's pixels, the "screens of fill" benchmarks print.
+    // time: what was drawn (pixels a depth cover hides count too, though they are not shaded).
+    // Divided by the window's pixels, the "screens of fill" benchmarks print.
     double pixelsLastFrame() const { return lastFramePixels_; }
     // How often the last finished frame took each shortcut.
     struct ShortcutUse {
@@ -100,6 +106,7 @@ public:
         int whiteBatches = 0;    // batches drawn without multiplying by their colour
         int backdropCopies = 0;  // backdrops drawn from their window-size copy (BackdropCache)
         int hiddenQuads = 0;     // window quads left out or cut down as hidden (HiddenQuads)
+        int depthCovers = 0;     // opaque parts drawn into depth before the colour pass
     };
     const ShortcutUse& shortcutsUsedLastFrame() const { return lastFrameUse_; }
     int backdropCopiesLastFrame() const { return lastFrameUse_.backdropCopies; }
@@ -135,7 +142,23 @@ private:
     void flush();
     // Draws the batch being gathered.
     void drawPending();
-    bool defersWindow() const { return options_.hideCovered && inFrame_ && ready_ && targetStack_.empty(); }
+    // The window has a depth buffer to draw covers into, and they are switched on.
+    bool coversWanted() const { return options_.depthCovers && depthBits_ > 0; }
+    bool defersWindow() const {
+        return (options_.hideCovered || options_.depthCovers) && inFrame_ && ready_ && targetStack_.empty();
+    }
+    // Appends one submitted quad as `drawn` (itself, its trimmed pieces or nothing), noting what
+    // of it surely covers what is under it when the window's batches are kept.
+    void appendPicture(const Quad& quad, std::span<const Quad> drawn, bool covers);
+    // Draws the kept covers into depth and sets the colour pass to test against them; false
+    // when there are none or the window cannot take them.
+    bool beginDepthPass();
+    void endDepthPass();
+    void uploadDepths(size_t vertices);
+    // Notes pixels drawn in the batch being gathered; how many lie under `box` (design points),
+    // guessed from each batch's bounds.
+    void addDrawn(std::span<const Quad> quads);
+    double layersUnder(const Rect& box) const;
     // Draws the window's kept batches, less what is hidden.
     void drawWindowBatches();
     void forgetWindowBatches();
@@ -143,7 +166,7 @@ private:
     // Draws the pending batch from the backdrop's copy when it is one (making the copy once it
     // repeats); false: draw the batch as it is.
     bool drawBackdropCopy();
-    void append(std::span<const Quad> quads);
+    void append(std::span<const Quad> quads, uint32_t order);
     // Forgets the pending quads (and their points) without drawing them.
     void clearBatch();
     // Pixels per point and the viewport of the current target, for point sprites.
@@ -174,9 +197,11 @@ private:
     Program programs_[kProgramCount];
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    uint32_t depthBuffer_ = 0;  // a depth a vertex while the colour pass tests depth
 
     // The batch being gathered.
     std::vector<Quad> pending_;
+    std::vector<uint32_t> pendingOrder_;  // per pending quad: which submitted picture it draws
     Texture2D* batchTexture_ = nullptr;
     BlendFunc batchBlend_{};
     ShaderKind batchShader_ = ShaderKind::TextureColor;
@@ -202,6 +227,25 @@ private:
     std::vector<WindowBatch> windowBatches_;
     std::vector<HiddenQuads::Batch> windowSpans_;  // their quads in windowQuads_
     std::vector<Quad> windowQuads_;
+    std::vector<uint32_t> windowOrder_;
+    // What the window's kept pictures surely cover, each with its picture's order.
+    std::vector<Quad> covers_;
+    std::vector<uint32_t> coverOrder_;
+    std::vector<Rect> coverBounds_;
+    // The kept batches so far, for guessing what lies under a cover.
+    struct DrawnLayer {
+        Rect bounds;
+        double pixels = 0;
+    };
+    std::vector<DrawnLayer> drawnLayers_;
+    DrawnLayer pendingLayer_;  // the batch being gathered
+    uint32_t nextOrder_ = 0;
+    OpaqueInteriors interiors_;
+    int depthBits_ = 0;          // of the window's framebuffer
+    bool highpFragments_ = false;  // texture coordinates interpolate at full float precision
+    bool depthPass_ = false;     // the colour pass tests depth
+    std::vector<float> depths_;
+    std::vector<Quad> frontToBack_;
     std::vector<Vertex> windowPoints_;  // one for each quad of a points batch, else none
     std::vector<size_t> windowPointFirst_;
     HiddenQuads hidden_;
