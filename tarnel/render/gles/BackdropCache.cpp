@@ -158,7 +158,9 @@ void BackdropCache::forget() {
     scratch_ = {};
     copy_ = 0;
     copyFramebuffer_ = 0;
+#ifndef __EMSCRIPTEN__
     drawChecked_ = false;
+#endif
     held_.reset();
     seen_.reset();
     broken_ = false;

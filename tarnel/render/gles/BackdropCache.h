@@ -79,10 +79,12 @@ private:
     TextureFramebuffer scratch_;  // drawn into while the copy is made
     uint32_t copy_ = 0;           // the copy, read back from it
     uint32_t copyFramebuffer_ = 0;  // reads the copy where GL copies framebuffers (else 0)
+#ifndef __EMSCRIPTEN__  // WebGL 1 has no framebuffer copies
     // Whether the framebuffer checked last can take a framebuffer copy of the copy.
     uint32_t checkedFramebuffer_ = 0;
     bool drawChecked_ = false;
     bool drawTakesCopies_ = false;
+#endif
 };
 
 }  // namespace tarnel
