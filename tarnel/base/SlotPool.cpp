@@ -136,15 +136,8 @@ size_t SlotPool::slotsInUse() const {
     return count;
 }
 
-// Made on first use and never destroyed: objects freed by other statics' destructors at exit
+// Made on first use and never destroyed: actions freed by other statics' destructors at exit
 // still find their pool.
-SlotPool& nodeSlotPool() {
-    // A frame reads a node's first cache line and a sprite's draw data two lines on: on 64-byte
-    // boundaries each of those is one line.
-    static SlotPool* pool = new SlotPool(64, 512);
-    return *pool;
-}
-
 SlotPool& actionSlotPool() {
     static SlotPool* pool = new SlotPool(16, 256);
     return *pool;

@@ -1,14 +1,14 @@
-// Memory for many small objects of a few sizes (nodes, actions), handed out lowest address first.
+// Memory for many small objects of a few sizes (actions), handed out lowest address first.
 //
 // Slots of one size lie in 64 KiB blocks; a bitmap per block says which are taken, and a new
 // object always gets the lowest free slot of the lowest block with room. Objects made one after
 // the other therefore lie one after the other even after earlier ones were freed in any order, so
-// walking them in the order they were made, as a frame or a teardown does, walks memory forwards
+// walking them in the order they were made, as a teardown does, walks memory forwards
 // (freed slots reused newest first, as a free list does, would scatter them backwards).
 //
-//   SlotPool pool(64, 512);                 // slots of 64, 128, ... 512 bytes, on 64-byte boundaries
-//   void* p = pool.allocate(sizeof(Sprite));
-//   pool.deallocate(p, sizeof(Sprite));     // the size it was asked for
+//   SlotPool pool(16, 256);                 // slots of 16, 32, ... 256 bytes, on 16-byte boundaries
+//   void* p = pool.allocate(sizeof(MoveBy));
+//   pool.deallocate(p, sizeof(MoveBy));     // the size it was asked for
 //
 // Larger requests go to the global allocator. One thread: the engine's objects live on the main one.
 #pragma once
@@ -70,9 +70,7 @@ private:
     std::vector<SizeClass> classes_;
 };
 
-// The pools the engine's node and action classes allocate from (never destroyed, so objects
-// freed late at exit still find theirs).
-SlotPool& nodeSlotPool();
+// The pool actions allocate from (never destroyed, so actions freed late at exit still find it).
 SlotPool& actionSlotPool();
 
 }  // namespace tarnel
