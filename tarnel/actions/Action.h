@@ -19,6 +19,7 @@
 #pragma once
 
 #include "tarnel/base/Ref.h"
+#include "tarnel/base/SlotPool.h"
 
 namespace tarnel {
 
@@ -29,6 +30,19 @@ inline constexpr double kMaxRoundingSlack = 1.0 / 600;
 
 class Action : public Ref {
 public:
+    // A node's actions are made together and freed together: from a pool that keeps them in the
+    // order they were made, a teardown walks memory forwards.
+    static void* operator new(size_t bytes) {
+        return SlotPool::kEnabled ? actionSlotPool().allocate(bytes) : ::operator new(bytes);
+    }
+    static void operator delete(void* action, size_t bytes) noexcept {
+        if constexpr (SlotPool::kEnabled) {
+            actionSlotPool().deallocate(action, bytes);
+        } else {
+            ::operator delete(action);
+        }
+    }
+
     // An autoreleased copy that has not started.
     virtual Action* clone() const = 0;
     // An autoreleased action that undoes this one, or null when there is none.

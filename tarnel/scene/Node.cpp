@@ -101,7 +101,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->arrival_ = takeArrival();
     child->parent_ = this;
-    mutableChildren().push_back(child);
+    std::vector<Node*>& list = mutableChildren();
+    childListChanging();
+    list.push_back(child);
     childrenNeedSort_ = true;
 }
 
@@ -141,6 +143,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     std::vector<Node*>& list = mutableChildren();
     const auto it = std::find(list.begin(), list.end(), child);
     if (it == list.end() || child->parent_ != this) return;
+    childListChanging();
     list.erase(it);
     child->parent_ = nullptr;
     child->release();
@@ -150,28 +153,60 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
+void Node::childListChanging() {
+    LeavingChildren* leaving = childList_->leaving;
+    if (!leaving || leaving->retained) return;
+    // Before anything leaves the list and may be freed: every child being removed is still in it.
+    for (Node* child : leaving->nodes) child->retain();
+    leaving->retained = true;
+}
+
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (children().empty()) return;
     // Every child leaves first, then the list is emptied in one pass: erasing them one by one
     // from the front would cost the square of their number.
-    const std::vector<Node*> leaving = children();
-    for (Node* child : leaving) child->retain();
-    for (Node* child : leaving) {
+    LeavingChildren leaving{children()};
+    // While no callback changes the list, it holds every child alive; the first change retains
+    // them all (an outer removal of all children included, when callbacks remove all again).
+    ChildList& list = *childList_;
+    childListChanging();
+    LeavingChildren* const outer = std::exchange(list.leaving, &leaving);
+    for (Node* child : leaving.nodes) {
         // An earlier child's exit may have taken this one away.
         if (child->parent_ != this) continue;
         if (child->running_) child->onExit();
         if (cleanup && child->parent_ == this) child->cleanup();
     }
+    list.leaving = outer;
+    if (!leaving.retained) {
+        // No callback added or took away a child (the usual case): every child goes, and no pass
+        // needs to find out which. Children that live on are let go at once; those freed go
+        // after every child is out.
+        childListChanging();
+        list.nodes.clear();
+        std::vector<Node*> freed;
+        for (Node* child : leaving.nodes) {
+            child->parent_ = nullptr;
+            if (child->getReferenceCount() > 1) {
+                child->release();
+            } else {
+                freed.push_back(child);
+            }
+        }
+        for (Node* child : freed) child->release();
+        return;
+    }
     // Children the callbacks added stay; those they took away are already gone.
-    for (Node* child : leaving) child->leaving_ = child->parent_ == this;
-    std::erase_if(mutableChildren(), [](const Node* child) { return child->leaving_; });
-    for (Node* child : leaving) {
+    for (Node* child : leaving.nodes) child->leaving_ = child->parent_ == this;
+    childListChanging();
+    std::erase_if(list.nodes, [](const Node* child) { return child->leaving_; });
+    for (Node* child : leaving.nodes) {
         if (!child->leaving_) continue;
         child->leaving_ = false;
         child->parent_ = nullptr;
         child->release();
     }
-    for (Node* child : leaving) child->release();
+    for (Node* child : leaving.nodes) child->release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -381,6 +416,7 @@ void Node::onEnterTransitionDidFinish() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
+    if (!childList_) return;  // a leaf: no snapshot to take
     forEachChildSnapshot(this, childrenByArrival(), [](Node* child) {
         if (child->running_) child->onExit();
     });
@@ -389,6 +425,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    if (!childList_) return;
     forEachChildSnapshot(this, children(), [](Node* child) { child->cleanup(); });
 }
 

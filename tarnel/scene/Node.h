@@ -251,9 +251,15 @@ protected:
 private:
     // Out of line: most nodes are leaves. Kept once made, with the arrival counter, which only
     // a parent needs.
+    // The children a removal of all is taking out, retained only once a callback changes the list.
+    struct LeavingChildren {
+        std::vector<Node*> nodes;
+        bool retained = false;
+    };
     struct ChildList {
         std::vector<Node*> nodes;  // retained
         uint32_t nextArrival = 0;
+        LeavingChildren* leaving = nullptr;  // while removing all children
     };
     mutable std::unique_ptr<ChildList> childList_;
 
@@ -274,6 +280,8 @@ private:
     void updateTransform() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+    // Called before a child is added to or taken from the list.
+    void childListChanging();
     // The next number in this node's order of arrival, renumbering the children when it runs out.
     uint32_t takeArrival();
     // The children as they arrived, for enter and exit calls.

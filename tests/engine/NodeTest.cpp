@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "tarnel/actions/MoveActions.h"
+#include "tarnel/base/RefPtr.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/scene/Layer.h"
 #include "tarnel/scene/Node.h"
@@ -401,6 +402,124 @@ TEST_F(NodeTest, RemovingAllChildrenWhileTheirExitsChangeTheTree) {
     EXPECT_EQ(ticks, 0);
     EXPECT_TRUE(late->isRunning());
     parent->removeAllChildren();  // the probes write to this test's journal
+}
+
+TEST_F(NodeTest, RemovingAllChildrenFreesThoseNobodyKeepsOnceEveryChildIsOut) {
+    // Each freed child notes, as it goes, whether its parent still lists anyone and whether the
+    // kept siblings are still attached.
+    class Witness : public Node {
+    public:
+        std::function<void(Witness*)> onFree;
+        ~Witness() override {
+            if (onFree) onFree(this);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::vector<bool> kept;  // per child, in the order added: held by someone besides the parent
+        bool running;
+    };
+    const Case cases[] = {{"none kept, running", {false, false, false}, true},
+                          {"some kept, running", {true, false, true, false}, true},
+                          {"all kept, not running", {true, true}, false},
+                          {"freed and kept between, not running", {false, true, false}, false}};
+    Scene* scene = runSceneWith(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> parent(Node::create());
+        std::vector<RefPtr<Node>> keepers;
+        std::vector<Witness*> children;
+        std::vector<std::string> journal;
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            auto* child = new Witness();  // ours until the parent holds it
+            parent->addChild(child, static_cast<int>(c.kept.size() - i));  // drawn in the reverse order
+            if (c.kept[i]) keepers.emplace_back(child);
+            child->release();
+            children.push_back(child);
+        }
+        for (Witness* child : children) {
+            child->onFree = [&, parent = parent.get()](Witness* gone) {
+                bool keptOut = true;
+                for (const RefPtr<Node>& kept : keepers) keptOut = keptOut && kept->getParent() == nullptr;
+                const size_t index = static_cast<size_t>(std::find(children.begin(), children.end(), gone) - children.begin());
+                journal.push_back("free " + std::to_string(index) + (parent->getChildrenCount() == 0 ? " alone" : " listed") +
+                                  (keptOut ? " kept out" : " kept in"));
+            };
+        }
+        if (c.running) scene->addChild(parent.get());
+        ASSERT_EQ(parent->isRunning(), c.running);
+        ASSERT_EQ(parent->getChildren().front(), children.back());  // sorted for drawing, as after a frame
+        parent->removeAllChildren();
+
+        std::vector<std::string> expected;
+        for (size_t i = c.kept.size(); i-- > 0;) {
+            if (!c.kept[i]) expected.push_back("free " + std::to_string(i) + " alone kept out");
+        }
+        EXPECT_EQ(journal, expected) << "freed in drawing order, after every child left";
+        EXPECT_EQ(parent->getChildrenCount(), 0u);
+        for (const RefPtr<Node>& kept : keepers) {
+            EXPECT_EQ(kept->getParent(), nullptr);
+            EXPECT_FALSE(kept->isRunning());
+            EXPECT_EQ(kept->getReferenceCount(), 1u) << "only its keeper holds it";
+        }
+        scene->removeAllChildren();
+        for (const RefPtr<Node>& kept : keepers) static_cast<Witness*>(kept.get())->onFree = nullptr;
+    }
+}
+
+TEST_F(NodeTest, ChildrenTheExitsOfARemovalOfAllTakeAwayAreFreedOnlyOnceEveryChildLeft) {
+    // Only the parent holds its three children; the middle one's exit meddles.
+    class Actor : public Node {
+    public:
+        std::string name;
+        std::vector<std::string>* journal = nullptr;
+        std::function<void()> onLeave;
+        void onExit() override {
+            Node::onExit();
+            journal->push_back("exit " + name);
+            if (onLeave) onLeave();
+        }
+        ~Actor() override { journal->push_back("free " + name); }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Node* parent, std::vector<Actor*>& actors)> meddle;
+    };
+    const Case cases[] = {
+        {"takes an earlier sibling away", [](Node* parent, std::vector<Actor*>& a) { parent->removeChild(a[0]); }},
+        {"takes itself away", [](Node* parent, std::vector<Actor*>& a) { parent->removeChild(a[1]); }},
+        {"takes a later sibling away", [](Node* parent, std::vector<Actor*>& a) { parent->removeChild(a[2]); }},
+        {"removes all again", [](Node* parent, std::vector<Actor*>&) { parent->removeAllChildren(); }},
+    };
+    Scene* scene = runSceneWith(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> journal;
+        RefPtr<Node> parent(Node::create());
+        std::vector<Actor*> actors;
+        for (const char* name : {"a", "b", "c"}) {
+            auto* actor = new Actor();
+            actor->name = name;
+            actor->journal = &journal;
+            parent->addChild(actor);
+            actor->release();
+            actors.push_back(actor);
+        }
+        scene->addChild(parent.get());
+        bool meddled = false;
+        actors[1]->onLeave = [&] {
+            if (!std::exchange(meddled, true)) c.meddle(parent.get(), actors);
+        };
+        parent->removeAllChildren();
+        EXPECT_EQ(parent->getChildrenCount(), 0u);
+        // Every exit (each child once) comes before any child is freed, and all are freed.
+        ASSERT_EQ(journal.size(), 6u) << testing::PrintToString(journal);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(journal[i].rfind("exit ", 0), 0u) << journal[i];
+        std::vector<std::string> frees(journal.begin() + 3, journal.end());
+        std::sort(frees.begin(), frees.end());
+        EXPECT_EQ(frees, (std::vector<std::string>{"free a", "free b", "free c"}));
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {

@@ -1,0 +1,146 @@
+#include "tarnel/base/SlotPool.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdlib>
+#include <new>
+
+namespace tarnel {
+namespace {
+// Emptied blocks kept per size for the next objects; the rest go back, so a burst does not hold
+// its memory for ever.
+constexpr size_t kSpareBlocks = 4;
+
+size_t roundUp(size_t value, size_t to) { return (value + to - 1) / to * to; }
+}  // namespace
+
+// Lies at the start of its block; the bitmap follows it, then the slots.
+struct SlotPool::Block {
+    SizeClass* owner;
+    size_t index;  // in owner->blocks
+    char* slots;
+    uint32_t capacity;
+    uint32_t used = 0;
+    uint32_t firstFreeWord = 0;  // no word before it has a free slot
+    uint32_t words;
+
+    uint64_t* bits() { return reinterpret_cast<uint64_t*>(this + 1); }
+};
+
+SlotPool::SlotPool(size_t granule, size_t largestSlot) : granule_(granule) {
+    assert(std::has_single_bit(granule) && granule >= 16 && granule <= 4096);
+    classes_.resize(std::max<size_t>(1, largestSlot / granule));
+    for (size_t i = 0; i < classes_.size(); ++i) classes_[i].slotBytes = (i + 1) * granule;
+}
+
+SlotPool::~SlotPool() {
+    for (SizeClass& sizeClass : classes_) {
+        for (Block* block : sizeClass.blocks) std::free(block);
+    }
+}
+
+SlotPool::SizeClass* SlotPool::classFor(size_t bytes) {
+    const size_t index = bytes == 0 ? 0 : (bytes - 1) / granule_;
+    return index < classes_.size() ? &classes_[index] : nullptr;
+}
+
+SlotPool::Block* SlotPool::addBlock(SizeClass& sizeClass) {
+    const size_t slotBytes = sizeClass.slotBytes;
+    // As many slots as fit beside the header and a bitmap for them.
+    size_t capacity = kBlockBytes / slotBytes;
+    size_t headerBytes = 0;
+    for (;; --capacity) {
+        headerBytes = roundUp(sizeof(Block) + (capacity + 63) / 64 * sizeof(uint64_t), granule_);
+        if (headerBytes + capacity * slotBytes <= kBlockBytes) break;
+    }
+    void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (!memory) throw std::bad_alloc();
+    auto* block = new (memory) Block{&sizeClass, 0, static_cast<char*>(memory) + headerBytes,
+                                     static_cast<uint32_t>(capacity), 0, 0,
+                                     static_cast<uint32_t>((capacity + 63) / 64)};
+    uint64_t* bits = block->bits();
+    std::fill(bits, bits + block->words, uint64_t{0});
+    // Bits past the last slot count as taken, so a search never hands them out.
+    if (capacity % 64 != 0) bits[block->words - 1] = ~uint64_t{0} << (capacity % 64);
+
+    std::vector<Block*>& blocks = sizeClass.blocks;
+    const auto at = std::lower_bound(blocks.begin(), blocks.end(), block);
+    const auto position = static_cast<size_t>(at - blocks.begin());
+    blocks.insert(at, block);
+    for (size_t i = position; i < blocks.size(); ++i) blocks[i]->index = i;
+    ++sizeClass.emptyBlocks;
+    return block;
+}
+
+void SlotPool::dropBlock(SizeClass& sizeClass, Block* block) {
+    std::vector<Block*>& blocks = sizeClass.blocks;
+    const size_t position = block->index;
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(position));
+    for (size_t i = position; i < blocks.size(); ++i) blocks[i]->index = i;
+    if (sizeClass.firstWithRoom > position) --sizeClass.firstWithRoom;
+    --sizeClass.emptyBlocks;
+    std::free(block);
+}
+
+void* SlotPool::allocate(size_t bytes) {
+    SizeClass* sizeClass = classFor(bytes);
+    if (!sizeClass) return ::operator new(bytes);
+    std::vector<Block*>& blocks = sizeClass->blocks;
+    size_t b = sizeClass->firstWithRoom;
+    while (b < blocks.size() && blocks[b]->used == blocks[b]->capacity) ++b;
+    Block* block = b < blocks.size() ? blocks[b] : addBlock(*sizeClass);
+    // A new block may sort before the ones that are full.
+    sizeClass->firstWithRoom = block->index;
+    if (block->used == 0) --sizeClass->emptyBlocks;
+
+    uint64_t* bits = block->bits();
+    uint32_t word = block->firstFreeWord;
+    while (bits[word] == ~uint64_t{0}) ++word;
+    const auto bit = static_cast<uint32_t>(std::countr_one(bits[word]));
+    bits[word] |= uint64_t{1} << bit;
+    block->firstFreeWord = word;
+    ++block->used;
+    return block->slots + (size_t{word} * 64 + bit) * sizeClass->slotBytes;
+}
+
+void SlotPool::deallocate(void* slot, size_t bytes) noexcept {
+    if (!slot) return;
+    if (!classFor(bytes)) {
+        ::operator delete(slot);
+        return;
+    }
+    auto* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t{kBlockBytes - 1});
+    SizeClass& sizeClass = *block->owner;
+    const auto index = static_cast<size_t>(static_cast<char*>(slot) - block->slots) / sizeClass.slotBytes;
+    const auto word = static_cast<uint32_t>(index / 64);
+    assert(block->bits()[word] & (uint64_t{1} << (index % 64)) && "slot freed twice");
+    block->bits()[word] &= ~(uint64_t{1} << (index % 64));
+    block->firstFreeWord = std::min(block->firstFreeWord, word);
+    sizeClass.firstWithRoom = std::min(sizeClass.firstWithRoom, block->index);
+    if (--block->used > 0) return;
+    if (++sizeClass.emptyBlocks > kSpareBlocks) dropBlock(sizeClass, block);
+}
+
+size_t SlotPool::blockCount() const {
+    size_t count = 0;
+    for (const SizeClass& sizeClass : classes_) count += sizeClass.blocks.size();
+    return count;
+}
+
+size_t SlotPool::slotsInUse() const {
+    size_t count = 0;
+    for (const SizeClass& sizeClass : classes_) {
+        for (const Block* block : sizeClass.blocks) count += block->used;
+    }
+    return count;
+}
+
+// Made on first use and never destroyed: actions freed by other statics' destructors at exit
+// still find their pool.
+SlotPool& actionSlotPool() {
+    static SlotPool* pool = new SlotPool(16, 256);
+    return *pool;
+}
+
+}  // namespace tarnel
