@@ -138,6 +138,10 @@ void P2_MakeUp::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
     if (tool_step % 2 != 0) putBack(tool_step / 2);
 }
 
+// A finger the system takes away (a call, the app sent away) ends the stroke as a lift would,
+// or the tool would hang in the air with the panel hidden until the next touch.
+void P2_MakeUp::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) { onTouchesEnded(touches); }
+
 // --- Timers -----------------------------------------------------------------------------------
 
 void P2_MakeUp::mainSound(float) {

@@ -53,6 +53,7 @@ public:
     void onTouchesBegan(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
     void stageLeaves() override;
 

@@ -204,6 +204,32 @@ TEST_F(MakeUpTest, PickingUpAndPuttingBack) {
     EXPECT_NEAR(stage->getBanner()->getPositionY(), 820 * design::ry(), 0.01f) << "the banner is up again";
 }
 
+// A finger the system cancels mid-stroke ends the stroke as a lift: the tool goes home, the panel
+// comes back, and a later finger over the face carries nothing.
+class MakeUpCancelTest : public MakeUpTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MakeUpCancelTest, ACancelledFingerPutsTheToolBack) {
+    const int k = GetParam();
+    paintUpTo(k);
+    pickUp(k);
+    coverMarkers(k, 0, 2);
+    ASSERT_EQ(stage->getToolStep(), 2 * k + 1);
+    ASSERT_FALSE(P2_setting->getItem(SettingButton::Gear)->isVisible()) << "hidden while the tool works";
+    cancelFinger();
+    EXPECT_EQ(stage->getToolStep(), 2 * k);
+    EXPECT_FLOAT_EQ(stage->getToolInHand(k)->getScaleX(), 0);
+    EXPECT_NEAR(stage->getTrayTool(mk::step(k).trayTool)->getScaleX(), design::s(), 0.01f);
+    EXPECT_TRUE(P2_setting->getItem(SettingButton::Gear)->isVisible());
+    const tarnel::Vec2 inHand = stage->getToolInHand(k)->getPosition();
+    down(design::point(512, 500));
+    moveTo(design::point(560, 520));
+    EXPECT_EQ(stage->getToolInHand(k)->getPosition(), inHand) << "a finger on the face picks nothing up";
+    release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MakeUpCancelTest, ::testing::Values(0, 3, 7),
+                         [](const ::testing::TestParamInfo<int>& step) { return "Step" + std::to_string(step.param); });
+
 TEST_F(MakeUpTest, AReleaseKeepsTheCoveredMarkersAndThePercentage) {
     pickUp(0);
     coverMarkers(0, 0, 25);
