@@ -104,8 +104,18 @@ bool P2_MakeUp::init() {
 
 // --- Touches ----------------------------------------------------------------------------------
 
+// One finger at a time: a second finger (or a resting palm) would set the stroke's start and
+// the next move of the first would paint a streak from it to the tool.
+const tarnel::Touch* P2_MakeUp::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
+    for (const tarnel::Touch* touch : touches) {
+        if (touch->getId() == finger_) return touch;
+    }
+    return nullptr;
+}
+
 void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge()) return;
+    if (touches.empty() || !stillInCharge() || finger_ != kNoFinger) return;
+    finger_ = touches.front()->getId();
     const Vec2 location = touches.front()->getLocation();
     touch_point = convertToNodeSpace(location);
     body_point = body_->convertToNodeSpace(location);
@@ -117,8 +127,9 @@ void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge()) return;
-    const Vec2 location = touches.front()->getLocation() + Vec2(static_cast<float>(I5_Width), 0);
+    const tarnel::Touch* touch = followedTouch(touches);
+    if (!touch || !stillInCharge()) return;
+    const Vec2 location = touch->getLocation() + Vec2(static_cast<float>(I5_Width), 0);
     touch_point = convertToNodeSpace(location);
     body_point = body_->convertToNodeSpace(location);
     if (touch_point.y > 190 * design::ry()) DoEyeRotation();
@@ -131,7 +142,9 @@ void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge()) return;
+    if (!followedTouch(touches)) return;
+    finger_ = kNoFinger;
+    if (!stillInCharge()) return;
     stroke_from = stroke_to = Vec2(-100, -100);
     StopEyeRotation();
     if (P2_setting) P2_setting->SettingShow();
@@ -155,6 +168,8 @@ void P2_MakeUp::sound_finish(float) { drag_sound_ready = true; }
 void P2_MakeUp::tochEnble(float) {
     if (!stillInCharge()) return;
     StopEyeRotation();
+    // The finger of the finished step was lifted while touch was off.
+    finger_ = kNoFinger;
     setTouchEnabled(true);
     setProgress(0);
     if (tool_step != layout::kAllDone) return;

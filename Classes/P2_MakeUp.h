@@ -54,6 +54,9 @@ public:
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) override;
+    // The followed finger's touch in `touches`, or null when it is not among them.
+    const tarnel::Touch* followedTouch(const std::vector<tarnel::Touch*>& touches) const;
+    static constexpr int kNoFinger = -1;
     void onBackPressed() override;
     void stageLeaves() override;
 
@@ -162,6 +165,7 @@ private:
     tarnel::Vec2 stroke_to{-100, -100};
     bool leaving_ = false;
     bool wasRunning_ = false;
+    int finger_ = kNoFinger;  // the one finger the stage follows
     MakeUpCoverage coverage_;
 
     // --- Nodes (owned by the tree; these are plain references)

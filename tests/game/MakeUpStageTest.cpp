@@ -230,6 +230,36 @@ TEST_P(MakeUpCancelTest, ACancelledFingerPutsTheToolBack) {
 INSTANTIATE_TEST_SUITE_P(Steps, MakeUpCancelTest, ::testing::Values(0, 3, 7),
                          [](const ::testing::TestParamInfo<int>& step) { return "Step" + std::to_string(step.param); });
 
+// A second finger (or a palm) on the screen while the first carries the tool: the stage keeps to
+// the first; the other neither starts a stroke from where it lands, nor moves, nor drops the tool.
+TEST_F(MakeUpTest, ASecondFingerIsIgnoredWhileTheFirstCarriesTheTool) {
+    const auto other = [](void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), Vec2 p) {
+        const Vec2 view = director().convertToUI(p);
+        const tarnel::TouchPoint finger{2, view.x, view.y};
+        (director().*phase)({&finger, 1});
+        stepFrames(1);
+    };
+    pickUp(0);
+    moveTo(design::point(420, 340));
+    const Vec2 strokeEnd = stage->getStrokeFrom();
+    const Vec2 palm = design::point(700, 600);
+    other(&tarnel::Director::handleTouchesBegin, palm);
+    EXPECT_EQ(stage->getStrokeFrom(), strokeEnd) << "no stroke starts under the second finger";
+    other(&tarnel::Director::handleTouchesMove, palm + Vec2(40, 0));
+    EXPECT_EQ(stage->getStrokeFrom(), strokeEnd) << "its moves carry nothing";
+    other(&tarnel::Director::handleTouchesEnd, palm + Vec2(40, 0));
+    EXPECT_EQ(stage->getToolStep(), 1) << "its lift leaves the tool in the first finger";
+    EXPECT_FLOAT_EQ(stage->getToolInHand(0)->getScaleX(), 1);
+    moveTo(design::point(424, 344));
+    EXPECT_NEAR(stage->getStrokeFrom().distance(strokeEnd), design::point(4, 4).length(), 0.01f) << "the stroke goes on";
+    release();
+    EXPECT_EQ(stage->getToolStep(), 0);
+    // With the first finger up, the next finger is followed again.
+    pickUp(0);
+    EXPECT_EQ(stage->getToolStep(), 1);
+    release();
+}
+
 TEST_F(MakeUpTest, AReleaseKeepsTheCoveredMarkersAndThePercentage) {
     pickUp(0);
     coverMarkers(0, 0, 25);
