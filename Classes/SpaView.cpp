@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "GameState.h"
 #include "HintAnimation.h"
@@ -117,8 +118,19 @@ bool SpaView::init() {
 
 // --- Touch dispatch ---------------------------------------------------------------------------
 
+// One finger at a time: a second finger (or a resting palm) would start the reveal stroke under
+// it, and the next move of the first would paint a streak from there to the brush.
+const tarnel::Touch* SpaView::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
+    for (const tarnel::Touch* touch : touches) {
+        if (touch->getId() == finger_) return touch;
+    }
+    return nullptr;
+}
+
 void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty()) return;
+    const bool picked = std::exchange(toolPickedByThisTouch_, false);
+    if (touches.empty() || (finger_ != kNoFinger && !picked)) return;
+    finger_ = touches.front()->getId();
     touch_ = convertToNodeSpace(touches.front()->getLocation());
     strokePrevious_ = touch_ + Vec2(2 * design::rx(), 91 * design::ry());
     if (const ToolButton* shower = buttonFor(spa_tool::kShower4); shower && toolsTouchable(shower->item)) {
@@ -134,8 +146,9 @@ void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty()) return;
-    touch_ = convertToNodeSpace(touches.front()->getLocation());
+    const tarnel::Touch* touch = followedTouch(touches);
+    if (!touch) return;
+    touch_ = convertToNodeSpace(touch->getLocation());
     switch (selectedTool_) {
         case spa_tool::kBlueMask: moveBrush(false); break;
         case spa_tool::kPinkMask: moveBrush(true); break;
@@ -161,8 +174,10 @@ void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty()) return;
-    touch_ = convertToNodeSpace(touches.front()->getLocation());
+    const tarnel::Touch* touch = followedTouch(touches);
+    if (!touch) return;
+    finger_ = kNoFinger;
+    touch_ = convertToNodeSpace(touch->getLocation());
     eyesForSlices();
     spaSetting->SettingShow();
     endTool(selectedTool_);

@@ -115,6 +115,7 @@ public:
     int getSelectedTool() const { return selectedTool_; }
     int getPage() const { return whichPage_; }
     int getCoveredDots() const { return dotCounter_; }
+    tarnel::Vec2 getStrokeStart() const { return strokePrevious_; }
     int getWipedDrops() const { return dropsWiped_; }
     tarnel::RenderTexture* getRevealTexture() const { return reveal_; }
     tarnel::Sprite* getBlueMask() const { return blueMask_; }
@@ -231,6 +232,11 @@ private:
     // --- Input
     tarnel::Vec2 touch_;
     bool showerGrabbedOnPage4_ = false;
+    // The one finger the stage follows; a tool picked by another finger hands the stage to it.
+    static constexpr int kNoFinger = -1;
+    int finger_ = kNoFinger;
+    bool toolPickedByThisTouch_ = false;
+    const tarnel::Touch* followedTouch(const std::vector<tarnel::Touch*>& touches) const;
     // --- Tools
     int selectedTool_ = spa_tool::kNone;
     int whichPage_ = 0;
