@@ -104,8 +104,9 @@ bool P2_MakeUp::init() {
 
 // --- Touches ----------------------------------------------------------------------------------
 
-// One finger at a time: a second finger (or a resting palm) would set the stroke's start and
-// the next move of the first would paint a streak from it to the tool.
+// One finger at a time while a tool is carried: a second finger (or a resting palm) would set the
+// stroke's start and the next move of the first would paint a streak from it to the tool. A
+// finger that carries nothing gives way to the next one.
 const tarnel::Touch* P2_MakeUp::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
     for (const tarnel::Touch* touch : touches) {
         if (touch->getId() == finger_) return touch;
@@ -114,7 +115,8 @@ const tarnel::Touch* P2_MakeUp::followedTouch(const std::vector<tarnel::Touch*>&
 }
 
 void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge() || finger_ != kNoFinger) return;
+    const bool carrying = tool_step % 2 != 0;
+    if (touches.empty() || !stillInCharge() || (finger_ != kNoFinger && carrying)) return;
     finger_ = touches.front()->getId();
     const Vec2 location = touches.front()->getLocation();
     touch_point = convertToNodeSpace(location);

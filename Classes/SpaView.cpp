@@ -118,8 +118,9 @@ bool SpaView::init() {
 
 // --- Touch dispatch ---------------------------------------------------------------------------
 
-// One finger at a time: a second finger (or a resting palm) would start the reveal stroke under
-// it, and the next move of the first would paint a streak from there to the brush.
+// One finger at a time while a tool works: a second finger (or a resting palm) would start the
+// reveal stroke under it, and the next move of the first would paint a streak from there to the
+// brush. A finger that carries nothing gives way to the next one.
 const tarnel::Touch* SpaView::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
     for (const tarnel::Touch* touch : touches) {
         if (touch->getId() == finger_) return touch;
@@ -129,7 +130,8 @@ const tarnel::Touch* SpaView::followedTouch(const std::vector<tarnel::Touch*>& t
 
 void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     const bool picked = std::exchange(toolPickedByThisTouch_, false);
-    if (touches.empty() || (finger_ != kNoFinger && !picked)) return;
+    const bool busy = selectedTool_ != spa_tool::kNone && selectedTool_ != spa_tool::kStripApplied;
+    if (touches.empty() || (finger_ != kNoFinger && busy && !picked)) return;
     finger_ = touches.front()->getId();
     touch_ = convertToNodeSpace(touches.front()->getLocation());
     strokePrevious_ = touch_ + Vec2(2 * design::rx(), 91 * design::ry());

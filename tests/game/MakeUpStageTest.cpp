@@ -260,6 +260,21 @@ TEST_F(MakeUpTest, ASecondFingerIsIgnoredWhileTheFirstCarriesTheTool) {
     release();
 }
 
+TEST_F(MakeUpTest, APalmRestingOnTheFaceDoesNotKeepTheToolFromTheFinger) {
+    const Vec2 palm = design::point(700, 600);
+    const tarnel::TouchPoint resting{2, director().convertToUI(palm).x, director().convertToUI(palm).y};
+    director().handleTouchesBegin({&resting, 1});
+    stepFrames(1);
+    pickUp(0);
+    EXPECT_EQ(stage->getToolStep(), 1) << "the finger picks the sponge up";
+    const Vec2 inHand = stage->getToolInHand(0)->getPosition();
+    moveTo(last_ + Vec2(30, 30));
+    EXPECT_NE(stage->getToolInHand(0)->getPosition(), inHand) << "and carries it";
+    release();
+    EXPECT_EQ(stage->getToolStep(), 0);
+    director().handleTouchesEnd({&resting, 1});
+}
+
 TEST_F(MakeUpTest, AReleaseKeepsTheCoveredMarkersAndThePercentage) {
     pickUp(0);
     coverMarkers(0, 0, 25);

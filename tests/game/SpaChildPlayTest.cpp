@@ -146,6 +146,18 @@ TEST_F(SpaChildPlayTest, ASecondFingerOnTheFaceIsIgnoredWhileTheFirstCarriesTheB
     EXPECT_EQ(spa->getSelectedTool(), spa_tool::kNone);
 }
 
+TEST_F(SpaChildPlayTest, APalmRestingOnTheFaceDoesNotKeepTheBrushFromTheFinger) {
+    const tarnel::Vec2 palm = brushFingerFor(dotCentre(90));
+    sendFinger(&tarnel::Director::handleTouchesBegin, 2, palm);
+    stepFrames(1);
+    drag({itemPoint(spa_tool::kBlueMask), brushFingerFor(dotCentre(40))}, false);
+    EXPECT_EQ(spa->getSelectedTool(), spa_tool::kBlueMask);
+    EXPECT_GT(spa->getCoveredDots(), 0) << "the finger carries the brush";
+    release();
+    EXPECT_EQ(spa->getSelectedTool(), spa_tool::kNone);
+    sendFinger(&tarnel::Director::handleTouchesEnd, 2, palm);
+}
+
 TEST_F(SpaChildPlayTest, ASecondFingerOnAnotherToolPutsTheFirstBack) {
     goToPage(2);
     drag({itemPoint(spa_tool::kPlucker), design::point(760, 300)}, false);
