@@ -192,6 +192,10 @@ private:
     bool leaving_ = false;
     bool arrived_ = false;
     bool touchDown_ = false;
+    // The one finger the salon follows while a tool works on the hair.
+    static constexpr int kNoFinger = -1;
+    int finger_ = kNoFinger;
+    const tarnel::Touch* followedTouch(const std::vector<tarnel::Touch*>& touches) const;
     tarnel::Color3B paint_colour = salon_hair::kHairColour;
     int bubble_tag = kFirstBubbleTag;
     int drop_tag = kFirstDropTag;
