@@ -191,15 +191,8 @@ void HairSalon::onEnterTransitionDidFinish() {
 
 // One finger at a time while a tool works: a resting palm would work the hair under it too, and
 // its lift would end the finger's drag. A finger that has done nothing gives way to the next one.
-const tarnel::Touch* HairSalon::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
-    for (const tarnel::Touch* touch : touches) {
-        if (touch->getId() == finger_) return touch;
-    }
-    return nullptr;
-}
-
 void HairSalon::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || leaving() || (finger_ != kNoFinger && working)) return;
+    if (touches.empty() || leaving() || (finger_ != tarnel::kNoFinger && working)) return;
     finger_ = touches.front()->getId();
     touchDown_ = true;
     const Vec2 p = convertToNodeSpace(touches.front()->getLocation());
@@ -216,7 +209,7 @@ void HairSalon::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void HairSalon::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = followedTouch(touches);
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
     if (!touch || leaving() || !touchDown_) return;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (p.distance(last_point) < kThrottle) return;
@@ -288,9 +281,9 @@ void HairSalon::startToolSound() {
 }
 
 void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = followedTouch(touches);
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
     if (!touch || leaving()) return;
-    finger_ = kNoFinger;
+    finger_ = tarnel::kNoFinger;
     touchDown_ = false;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     // The dryer's flutter ends; each strand keeps the frame it shows.
@@ -302,8 +295,8 @@ void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
 
 void HairSalon::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) {
     // A finger taken away by the system (the app going to the background) is a release, never a tap.
-    if (!followedTouch(touches) || leaving()) return;
-    finger_ = kNoFinger;
+    if (!tarnel::findTouch(touches, finger_) || leaving()) return;
+    finger_ = tarnel::kNoFinger;
     touchDown_ = false;
     for (tarnel::Sprite* strand : strands_) strand->stopAllActions();
     stopFlutter();

@@ -22,6 +22,7 @@
 #include "HairSalonLayout.h"
 #include "StageExit.h"
 #include "tarnel/base/Geometry.h"
+#include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
 
 namespace tarnel {
@@ -193,9 +194,7 @@ private:
     bool arrived_ = false;
     bool touchDown_ = false;
     // The one finger the salon follows while a tool works on the hair.
-    static constexpr int kNoFinger = -1;
-    int finger_ = kNoFinger;
-    const tarnel::Touch* followedTouch(const std::vector<tarnel::Touch*>& touches) const;
+    int finger_ = tarnel::kNoFinger;
     tarnel::Color3B paint_colour = salon_hair::kHairColour;
     int bubble_tag = kFirstBubbleTag;
     int drop_tag = kFirstDropTag;

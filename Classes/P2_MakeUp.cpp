@@ -107,16 +107,9 @@ bool P2_MakeUp::init() {
 // One finger at a time while a tool is carried: a second finger (or a resting palm) would set the
 // stroke's start and the next move of the first would paint a streak from it to the tool. A
 // finger that carries nothing gives way to the next one.
-const tarnel::Touch* P2_MakeUp::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
-    for (const tarnel::Touch* touch : touches) {
-        if (touch->getId() == finger_) return touch;
-    }
-    return nullptr;
-}
-
 void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     const bool carrying = tool_step % 2 != 0;
-    if (touches.empty() || !stillInCharge() || (finger_ != kNoFinger && carrying)) return;
+    if (touches.empty() || !stillInCharge() || (finger_ != tarnel::kNoFinger && carrying)) return;
     finger_ = touches.front()->getId();
     const Vec2 location = touches.front()->getLocation();
     touch_point = convertToNodeSpace(location);
@@ -129,7 +122,7 @@ void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = followedTouch(touches);
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
     if (!touch || !stillInCharge()) return;
     const Vec2 location = touch->getLocation() + Vec2(static_cast<float>(I5_Width), 0);
     touch_point = convertToNodeSpace(location);
@@ -144,8 +137,8 @@ void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (!followedTouch(touches)) return;
-    finger_ = kNoFinger;
+    if (!tarnel::findTouch(touches, finger_)) return;
+    finger_ = tarnel::kNoFinger;
     if (!stillInCharge()) return;
     stroke_from = stroke_to = Vec2(-100, -100);
     StopEyeRotation();
@@ -171,7 +164,7 @@ void P2_MakeUp::tochEnble(float) {
     if (!stillInCharge()) return;
     StopEyeRotation();
     // The finger of the finished step was lifted while touch was off.
-    finger_ = kNoFinger;
+    finger_ = tarnel::kNoFinger;
     setTouchEnabled(true);
     setProgress(0);
     if (tool_step != layout::kAllDone) return;

@@ -23,6 +23,7 @@
 #include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/RefPtr.h"
+#include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
 
 namespace tarnel {
@@ -54,9 +55,6 @@ public:
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) override;
-    // The followed finger's touch in `touches`, or null when it is not among them.
-    const tarnel::Touch* followedTouch(const std::vector<tarnel::Touch*>& touches) const;
-    static constexpr int kNoFinger = -1;
     void onBackPressed() override;
     void stageLeaves() override;
 
@@ -165,7 +163,7 @@ private:
     tarnel::Vec2 stroke_to{-100, -100};
     bool leaving_ = false;
     bool wasRunning_ = false;
-    int finger_ = kNoFinger;  // the one finger the stage follows
+    int finger_ = tarnel::kNoFinger;  // the one finger the stage follows
     MakeUpCoverage coverage_;
 
     // --- Nodes (owned by the tree; these are plain references)

@@ -121,17 +121,10 @@ bool SpaView::init() {
 // One finger at a time while a tool works: a second finger (or a resting palm) would start the
 // reveal stroke under it, and the next move of the first would paint a streak from there to the
 // brush. A finger that carries nothing gives way to the next one.
-const tarnel::Touch* SpaView::followedTouch(const std::vector<tarnel::Touch*>& touches) const {
-    for (const tarnel::Touch* touch : touches) {
-        if (touch->getId() == finger_) return touch;
-    }
-    return nullptr;
-}
-
 void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     const bool picked = std::exchange(toolPickedByThisTouch_, false);
     const bool busy = selectedTool_ != spa_tool::kNone && selectedTool_ != spa_tool::kStripApplied;
-    if (touches.empty() || (finger_ != kNoFinger && busy && !picked)) return;
+    if (touches.empty() || (finger_ != tarnel::kNoFinger && busy && !picked)) return;
     finger_ = touches.front()->getId();
     touch_ = convertToNodeSpace(touches.front()->getLocation());
     strokePrevious_ = touch_ + Vec2(2 * design::rx(), 91 * design::ry());
@@ -148,7 +141,7 @@ void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = followedTouch(touches);
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
     if (!touch) return;
     touch_ = convertToNodeSpace(touch->getLocation());
     switch (selectedTool_) {
@@ -176,9 +169,9 @@ void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = followedTouch(touches);
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
     if (!touch) return;
-    finger_ = kNoFinger;
+    finger_ = tarnel::kNoFinger;
     touch_ = convertToNodeSpace(touch->getLocation());
     eyesForSlices();
     spaSetting->SettingShow();

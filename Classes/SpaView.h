@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tarnel/base/Geometry.h"
+#include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
 
 namespace tarnel {
@@ -233,10 +234,8 @@ private:
     tarnel::Vec2 touch_;
     bool showerGrabbedOnPage4_ = false;
     // The one finger the stage follows; a tool picked by another finger hands the stage to it.
-    static constexpr int kNoFinger = -1;
-    int finger_ = kNoFinger;
+    int finger_ = tarnel::kNoFinger;
     bool toolPickedByThisTouch_ = false;
-    const tarnel::Touch* followedTouch(const std::vector<tarnel::Touch*>& touches) const;
     // --- Tools
     int selectedTool_ = spa_tool::kNone;
     int whichPage_ = 0;
