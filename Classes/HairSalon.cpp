@@ -189,8 +189,11 @@ void HairSalon::onEnterTransitionDidFinish() {
     arrived_ = true;
 }
 
+// One finger at a time while a tool works: a resting palm would work the hair under it too, and
+// its lift would end the finger's drag. A finger that has done nothing gives way to the next one.
 void HairSalon::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || leaving()) return;
+    if (touches.empty() || leaving() || (finger_ != tarnel::kNoFinger && working)) return;
+    finger_ = touches.front()->getId();
     touchDown_ = true;
     const Vec2 p = convertToNodeSpace(touches.front()->getLocation());
     drag_start = p;
@@ -206,8 +209,9 @@ void HairSalon::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void HairSalon::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || leaving() || !touchDown_) return;
-    const Vec2 p = convertToNodeSpace(touches.front()->getLocation());
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    if (!touch || leaving() || !touchDown_) return;
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (p.distance(last_point) < kThrottle) return;
     last_point = p;
     const int selected = getSelectedTool();
@@ -277,9 +281,11 @@ void HairSalon::startToolSound() {
 }
 
 void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || leaving()) return;
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    if (!touch || leaving()) return;
+    finger_ = tarnel::kNoFinger;
     touchDown_ = false;
-    const Vec2 p = convertToNodeSpace(touches.front()->getLocation());
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
     // The dryer's flutter ends; each strand keeps the frame it shows.
     for (tarnel::Sprite* strand : strands_) strand->stopAllActions();
     stopFlutter();
@@ -289,7 +295,8 @@ void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
 
 void HairSalon::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) {
     // A finger taken away by the system (the app going to the background) is a release, never a tap.
-    if (touches.empty() || leaving()) return;
+    if (!tarnel::findTouch(touches, finger_) || leaving()) return;
+    finger_ = tarnel::kNoFinger;
     touchDown_ = false;
     for (tarnel::Sprite* strand : strands_) strand->stopAllActions();
     stopFlutter();

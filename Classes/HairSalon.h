@@ -22,6 +22,7 @@
 #include "HairSalonLayout.h"
 #include "StageExit.h"
 #include "tarnel/base/Geometry.h"
+#include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
 
 namespace tarnel {
@@ -192,6 +193,8 @@ private:
     bool leaving_ = false;
     bool arrived_ = false;
     bool touchDown_ = false;
+    // The one finger the salon follows while a tool works on the hair.
+    int finger_ = tarnel::kNoFinger;
     tarnel::Color3B paint_colour = salon_hair::kHairColour;
     int bubble_tag = kFirstBubbleTag;
     int drop_tag = kFirstDropTag;

@@ -104,8 +104,13 @@ bool P2_MakeUp::init() {
 
 // --- Touches ----------------------------------------------------------------------------------
 
+// One finger at a time while a tool is carried: a second finger (or a resting palm) would set the
+// stroke's start and the next move of the first would paint a streak from it to the tool. A
+// finger that carries nothing gives way to the next one.
 void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge()) return;
+    const bool carrying = tool_step % 2 != 0;
+    if (touches.empty() || !stillInCharge() || (finger_ != tarnel::kNoFinger && carrying)) return;
+    finger_ = touches.front()->getId();
     const Vec2 location = touches.front()->getLocation();
     touch_point = convertToNodeSpace(location);
     body_point = body_->convertToNodeSpace(location);
@@ -117,8 +122,9 @@ void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge()) return;
-    const Vec2 location = touches.front()->getLocation() + Vec2(static_cast<float>(I5_Width), 0);
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    if (!touch || !stillInCharge()) return;
+    const Vec2 location = touch->getLocation() + Vec2(static_cast<float>(I5_Width), 0);
     touch_point = convertToNodeSpace(location);
     body_point = body_->convertToNodeSpace(location);
     if (touch_point.y > 190 * design::ry()) DoEyeRotation();
@@ -131,12 +137,18 @@ void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || !stillInCharge()) return;
+    if (!tarnel::findTouch(touches, finger_)) return;
+    finger_ = tarnel::kNoFinger;
+    if (!stillInCharge()) return;
     stroke_from = stroke_to = Vec2(-100, -100);
     StopEyeRotation();
     if (P2_setting) P2_setting->SettingShow();
     if (tool_step % 2 != 0) putBack(tool_step / 2);
 }
+
+// A finger the system takes away (a call, the app sent away) ends the stroke as a lift would,
+// or the tool would hang in the air with the panel hidden until the next touch.
+void P2_MakeUp::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) { onTouchesEnded(touches); }
 
 // --- Timers -----------------------------------------------------------------------------------
 
@@ -151,6 +163,8 @@ void P2_MakeUp::sound_finish(float) { drag_sound_ready = true; }
 void P2_MakeUp::tochEnble(float) {
     if (!stillInCharge()) return;
     StopEyeRotation();
+    // The finger of the finished step was lifted while touch was off.
+    finger_ = tarnel::kNoFinger;
     setTouchEnabled(true);
     setProgress(0);
     if (tool_step != layout::kAllDone) return;

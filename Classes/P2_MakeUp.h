@@ -23,6 +23,7 @@
 #include "StageExit.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/RefPtr.h"
+#include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
 
 namespace tarnel {
@@ -53,6 +54,7 @@ public:
     void onTouchesBegan(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<tarnel::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<tarnel::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) override;
     void onBackPressed() override;
     void stageLeaves() override;
 
@@ -161,6 +163,7 @@ private:
     tarnel::Vec2 stroke_to{-100, -100};
     bool leaving_ = false;
     bool wasRunning_ = false;
+    int finger_ = tarnel::kNoFinger;  // the one finger the stage follows
     MakeUpCoverage coverage_;
 
     // --- Nodes (owned by the tree; these are plain references)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "GameState.h"
 #include "HintAnimation.h"
@@ -117,8 +118,14 @@ bool SpaView::init() {
 
 // --- Touch dispatch ---------------------------------------------------------------------------
 
+// One finger at a time while a tool works: a second finger (or a resting palm) would start the
+// reveal stroke under it, and the next move of the first would paint a streak from there to the
+// brush. A finger that carries nothing gives way to the next one.
 void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty()) return;
+    const bool picked = std::exchange(toolPickedByThisTouch_, false);
+    const bool busy = selectedTool_ != spa_tool::kNone && selectedTool_ != spa_tool::kStripApplied;
+    if (touches.empty() || (finger_ != tarnel::kNoFinger && busy && !picked)) return;
+    finger_ = touches.front()->getId();
     touch_ = convertToNodeSpace(touches.front()->getLocation());
     strokePrevious_ = touch_ + Vec2(2 * design::rx(), 91 * design::ry());
     if (const ToolButton* shower = buttonFor(spa_tool::kShower4); shower && toolsTouchable(shower->item)) {
@@ -134,8 +141,9 @@ void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty()) return;
-    touch_ = convertToNodeSpace(touches.front()->getLocation());
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    if (!touch) return;
+    touch_ = convertToNodeSpace(touch->getLocation());
     switch (selectedTool_) {
         case spa_tool::kBlueMask: moveBrush(false); break;
         case spa_tool::kPinkMask: moveBrush(true); break;
@@ -161,8 +169,10 @@ void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty()) return;
-    touch_ = convertToNodeSpace(touches.front()->getLocation());
+    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    if (!touch) return;
+    finger_ = tarnel::kNoFinger;
+    touch_ = convertToNodeSpace(touch->getLocation());
     eyesForSlices();
     spaSetting->SettingShow();
     endTool(selectedTool_);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tarnel/base/Geometry.h"
+#include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
 
 namespace tarnel {
@@ -115,6 +116,7 @@ public:
     int getSelectedTool() const { return selectedTool_; }
     int getPage() const { return whichPage_; }
     int getCoveredDots() const { return dotCounter_; }
+    tarnel::Vec2 getStrokeStart() const { return strokePrevious_; }
     int getWipedDrops() const { return dropsWiped_; }
     tarnel::RenderTexture* getRevealTexture() const { return reveal_; }
     tarnel::Sprite* getBlueMask() const { return blueMask_; }
@@ -231,6 +233,9 @@ private:
     // --- Input
     tarnel::Vec2 touch_;
     bool showerGrabbedOnPage4_ = false;
+    // The one finger the stage follows; a tool picked by another finger hands the stage to it.
+    int finger_ = tarnel::kNoFinger;
+    bool toolPickedByThisTouch_ = false;
     // --- Tools
     int selectedTool_ = spa_tool::kNone;
     int whichPage_ = 0;

@@ -151,6 +151,7 @@ void SpaView::Button_Action(tarnel::Ref* sender) {
     // A second finger on another tool: the one in hand goes back first, not left hanging.
     if (carryingTool() && selectedTool_ != item->getTag()) endTool(selectedTool_);
     selectedTool_ = item->getTag();
+    toolPickedByThisTouch_ = true;  // the layer's touch-began of the same finger comes next
     tarnel::log("spa: tool %d", selectedTool_);
 }
 

@@ -10,4 +10,11 @@ void Touch::setTouchInfo(int id, Vec2 locationInView, Vec2 location, bool isStar
     if (isStart) startLocation_ = location;
 }
 
+const Touch* findTouch(const std::vector<Touch*>& touches, int id) {
+    for (const Touch* touch : touches) {
+        if (touch->getId() == id) return touch;
+    }
+    return nullptr;
+}
+
 }  // namespace tarnel

@@ -2,6 +2,8 @@
 // location is in surface pixels (origin top-left), as the platform reported it.
 #pragma once
 
+#include <vector>
+
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/Ref.h"
 
@@ -27,5 +29,10 @@ private:
     Vec2 startLocation_;
     Vec2 locationInView_;
 };
+
+// The touch of finger `id` among `touches`, or null when that finger is not among them. A handler
+// that follows one finger of an all-at-once event keeps kNoFinger while it follows none.
+inline constexpr int kNoFinger = -1;
+const Touch* findTouch(const std::vector<Touch*>& touches, int id);
 
 }  // namespace tarnel

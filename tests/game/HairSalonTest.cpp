@@ -276,6 +276,36 @@ TEST_F(HairSalonFrame, ReleaseParksTheToolsAndTheProbe) {
     EXPECT_FLOAT_EQ(salon->getProbe()->getScaleX(), design::s());
 }
 
+// A palm resting on the screen while a finger works: the salon keeps to the working finger.
+TEST_F(HairSalonFrame, ASecondFingerNeitherWorksTheHairNorEndsTheDrag) {
+    const auto palm = [](void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), Vec2 p) {
+        const Vec2 view = director().convertToUI(p);
+        const tarnel::TouchPoint finger{2, view.x, view.y};
+        (director().*phase)({&finger, 1});
+        stepFrames(1);
+    };
+    tap(iconHome(tool::kShower));
+    drag({onHair() + Vec2(0, 20), onHair()}, false);
+    ASSERT_TRUE(salon->getShowerHead()->getPosition().fuzzyEquals(onHair(), 0.01f));
+    const Vec2 elsewhere = onHair() + Vec2(120, 0);
+    palm(&tarnel::Director::handleTouchesBegin, elsewhere);
+    palm(&tarnel::Director::handleTouchesMove, elsewhere + Vec2(0, 30));
+    EXPECT_TRUE(salon->getShowerHead()->getPosition().fuzzyEquals(onHair(), 0.01f)) << "the palm pours nothing";
+    palm(&tarnel::Director::handleTouchesEnd, elsewhere + Vec2(0, 30));
+    EXPECT_FALSE(hairSpaSetting->getItem(SettingButton::Gear)->isVisible()) << "its lift ends nothing";
+    moveTo(onHair() + Vec2(0, -20));
+    EXPECT_TRUE(salon->getShowerHead()->getPosition().fuzzyEquals(onHair() + Vec2(0, -20), 0.01f))
+        << "the finger pours on";
+    release();
+    EXPECT_GT(salon->getShowerHead()->getPositionX(), 10000);
+    // A palm that has done nothing gives way: the next finger works.
+    palm(&tarnel::Director::handleTouchesBegin, elsewhere);
+    drag({onHair() + Vec2(0, 20), onHair()}, false);
+    EXPECT_TRUE(salon->getShowerHead()->getPosition().fuzzyEquals(onHair(), 0.01f));
+    release();
+    palm(&tarnel::Director::handleTouchesEnd, elsewhere);
+}
+
 // --- Hints ------------------------------------------------------------------------------------
 
 TEST_F(HairSalonFrame, TheHintPlaysEverySixSecondsUntilWorkAndComesBackWithAToolChange) {

@@ -204,6 +204,77 @@ TEST_F(MakeUpTest, PickingUpAndPuttingBack) {
     EXPECT_NEAR(stage->getBanner()->getPositionY(), 820 * design::ry(), 0.01f) << "the banner is up again";
 }
 
+// A finger the system cancels mid-stroke ends the stroke as a lift: the tool goes home, the panel
+// comes back, and a later finger over the face carries nothing.
+class MakeUpCancelTest : public MakeUpTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MakeUpCancelTest, ACancelledFingerPutsTheToolBack) {
+    const int k = GetParam();
+    paintUpTo(k);
+    pickUp(k);
+    coverMarkers(k, 0, 2);
+    ASSERT_EQ(stage->getToolStep(), 2 * k + 1);
+    ASSERT_FALSE(P2_setting->getItem(SettingButton::Gear)->isVisible()) << "hidden while the tool works";
+    cancelFinger();
+    EXPECT_EQ(stage->getToolStep(), 2 * k);
+    EXPECT_FLOAT_EQ(stage->getToolInHand(k)->getScaleX(), 0);
+    EXPECT_NEAR(stage->getTrayTool(mk::step(k).trayTool)->getScaleX(), design::s(), 0.01f);
+    EXPECT_TRUE(P2_setting->getItem(SettingButton::Gear)->isVisible());
+    const tarnel::Vec2 inHand = stage->getToolInHand(k)->getPosition();
+    down(design::point(512, 500));
+    moveTo(design::point(560, 520));
+    EXPECT_EQ(stage->getToolInHand(k)->getPosition(), inHand) << "a finger on the face picks nothing up";
+    release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MakeUpCancelTest, ::testing::Values(0, 3, 7),
+                         [](const ::testing::TestParamInfo<int>& step) { return "Step" + std::to_string(step.param); });
+
+// A second finger (or a palm) on the screen while the first carries the tool: the stage keeps to
+// the first; the other neither starts a stroke from where it lands, nor moves, nor drops the tool.
+TEST_F(MakeUpTest, ASecondFingerIsIgnoredWhileTheFirstCarriesTheTool) {
+    const auto other = [](void (tarnel::Director::*phase)(std::span<const tarnel::TouchPoint>), Vec2 p) {
+        const Vec2 view = director().convertToUI(p);
+        const tarnel::TouchPoint finger{2, view.x, view.y};
+        (director().*phase)({&finger, 1});
+        stepFrames(1);
+    };
+    pickUp(0);
+    moveTo(design::point(420, 340));
+    const Vec2 strokeEnd = stage->getStrokeFrom();
+    const Vec2 palm = design::point(700, 600);
+    other(&tarnel::Director::handleTouchesBegin, palm);
+    EXPECT_EQ(stage->getStrokeFrom(), strokeEnd) << "no stroke starts under the second finger";
+    other(&tarnel::Director::handleTouchesMove, palm + Vec2(40, 0));
+    EXPECT_EQ(stage->getStrokeFrom(), strokeEnd) << "its moves carry nothing";
+    other(&tarnel::Director::handleTouchesEnd, palm + Vec2(40, 0));
+    EXPECT_EQ(stage->getToolStep(), 1) << "its lift leaves the tool in the first finger";
+    EXPECT_FLOAT_EQ(stage->getToolInHand(0)->getScaleX(), 1);
+    moveTo(design::point(424, 344));
+    EXPECT_NEAR(stage->getStrokeFrom().distance(strokeEnd), design::point(4, 4).length(), 0.01f) << "the stroke goes on";
+    release();
+    EXPECT_EQ(stage->getToolStep(), 0);
+    // With the first finger up, the next finger is followed again.
+    pickUp(0);
+    EXPECT_EQ(stage->getToolStep(), 1);
+    release();
+}
+
+TEST_F(MakeUpTest, APalmRestingOnTheFaceDoesNotKeepTheToolFromTheFinger) {
+    const Vec2 palm = design::point(700, 600);
+    const tarnel::TouchPoint resting{2, director().convertToUI(palm).x, director().convertToUI(palm).y};
+    director().handleTouchesBegin({&resting, 1});
+    stepFrames(1);
+    pickUp(0);
+    EXPECT_EQ(stage->getToolStep(), 1) << "the finger picks the sponge up";
+    const Vec2 inHand = stage->getToolInHand(0)->getPosition();
+    moveTo(last_ + Vec2(30, 30));
+    EXPECT_NE(stage->getToolInHand(0)->getPosition(), inHand) << "and carries it";
+    release();
+    EXPECT_EQ(stage->getToolStep(), 0);
+    director().handleTouchesEnd({&resting, 1});
+}
+
 TEST_F(MakeUpTest, AReleaseKeepsTheCoveredMarkersAndThePercentage) {
     pickUp(0);
     coverMarkers(0, 0, 25);

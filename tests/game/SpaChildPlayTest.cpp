@@ -122,6 +122,42 @@ TEST_F(SpaChildPlayTest, ASecondFingerOnNextPutsTheToolInHandBack) {
     EXPECT_GT(spa->getCoveredDots(), 0);
 }
 
+// A second finger (or a palm) on the face while the first carries the brush: the stage keeps to
+// the first. Followed, the other would start the reveal stroke under it (a streak of mask from it
+// to the brush on the next move), carry the brush to it, and put it back when it lifts.
+TEST_F(SpaChildPlayTest, ASecondFingerOnTheFaceIsIgnoredWhileTheFirstCarriesTheBrush) {
+    drag({itemPoint(spa_tool::kBlueMask), brushFingerFor(dotCentre(40))}, false);
+    ASSERT_EQ(spa->getSelectedTool(), spa_tool::kBlueMask);
+    const tarnel::Vec2 strokeStart = spa->getStrokeStart();
+    const int covered = spa->getCoveredDots();
+    const tarnel::Vec2 palm = brushFingerFor(dotCentre(90));
+    sendFinger(&tarnel::Director::handleTouchesBegin, 2, palm);
+    stepFrames(1);
+    EXPECT_EQ(spa->getStrokeStart(), strokeStart) << "no stroke starts under the second finger";
+    sendFinger(&tarnel::Director::handleTouchesMove, 2, brushFingerFor(dotCentre(91)));
+    stepFrames(1);
+    EXPECT_EQ(spa->getCoveredDots(), covered) << "its moves carry nothing";
+    sendFinger(&tarnel::Director::handleTouchesEnd, 2, brushFingerFor(dotCentre(91)));
+    stepFrames(1);
+    EXPECT_EQ(spa->getSelectedTool(), spa_tool::kBlueMask) << "its lift leaves the brush in the first finger";
+    glideTo(brushFingerFor(dotCentre(47)));
+    EXPECT_GT(spa->getCoveredDots(), covered) << "the first finger paints on";
+    release();
+    EXPECT_EQ(spa->getSelectedTool(), spa_tool::kNone);
+}
+
+TEST_F(SpaChildPlayTest, APalmRestingOnTheFaceDoesNotKeepTheBrushFromTheFinger) {
+    const tarnel::Vec2 palm = brushFingerFor(dotCentre(90));
+    sendFinger(&tarnel::Director::handleTouchesBegin, 2, palm);
+    stepFrames(1);
+    drag({itemPoint(spa_tool::kBlueMask), brushFingerFor(dotCentre(40))}, false);
+    EXPECT_EQ(spa->getSelectedTool(), spa_tool::kBlueMask);
+    EXPECT_GT(spa->getCoveredDots(), 0) << "the finger carries the brush";
+    release();
+    EXPECT_EQ(spa->getSelectedTool(), spa_tool::kNone);
+    sendFinger(&tarnel::Director::handleTouchesEnd, 2, palm);
+}
+
 TEST_F(SpaChildPlayTest, ASecondFingerOnAnotherToolPutsTheFirstBack) {
     goToPage(2);
     drag({itemPoint(spa_tool::kPlucker), design::point(760, 300)}, false);

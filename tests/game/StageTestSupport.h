@@ -108,6 +108,11 @@ protected:
         up();
         stepFrames(1);
     }
+    // The system takes the finger away where it was last (a call, the app sent away), then a frame.
+    void cancelFinger() {
+        send(&tarnel::Director::handleTouchesCancel, last_);
+        stepFrames(1);
+    }
     void tap(tarnel::Vec2 p) {
         down(p);
         up(p);
