@@ -60,7 +60,13 @@ struct ShapeCase {
     float leastShare;     // of the rectangle's area the shapes reach at least
 };
 
-TEST(OpaqueInteriorsTest, ShapesHoldOnlySafeSamplesInsideTheirRectangle) {
+// The pictures are handed out autoreleased; no director drains the pool here.
+class OpaqueInteriorsTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().clear(); }
+};
+
+TEST_F(OpaqueInteriorsTest, ShapesHoldOnlySafeSamplesInsideTheirRectangle) {
     const ShapeCase cases[] = {
         {"opaque picture", gradient, 40, {0, 0, 40, 40}, 0.9f},
         {"lock", lock, 64, {0, 0, 64, 64}, 0.2f},
@@ -96,7 +102,7 @@ TEST(OpaqueInteriorsTest, ShapesHoldOnlySafeSamplesInsideTheirRectangle) {
     }
 }
 
-TEST(OpaqueInteriorsTest, WhatIsKeptStaysBoundedWhenRectanglesKeepChanging) {
+TEST_F(OpaqueInteriorsTest, WhatIsKeptStaysBoundedWhenRectanglesKeepChanging) {
     auto picture = pictureOf(32, gradient);
     OpaqueInteriors interiors;
     std::vector<Quad> covers;
