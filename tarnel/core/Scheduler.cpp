@@ -15,6 +15,8 @@ namespace {
 constexpr uint64_t kForever = UINT64_MAX;
 // Catching up after a long frame stops here, so a tiny interval cannot stall a frame.
 constexpr int kMaxCallsPerFrame = 100;
+// Flagged entries a list may gather between frames before it is swept anyway.
+constexpr size_t kSweepSlack = 64;
 }  // namespace
 
 struct SchedulerTimer;
@@ -29,26 +31,32 @@ struct ScheduleTargetRecord {
     bool paused = false;
 };
 
+// What a frame's walk reads comes first, and the target's pause is copied here: a frame over many
+// timers reads the start of each, not the target's record too.
 struct SchedulerTimer {
-    ScheduleTargetRecord* record = nullptr;  // valid while not removed
-    std::string key;
-    SchedulerCallback callback;
-    double interval = 0;
-    uint64_t callsLeft = 1;
     double elapsed = 0;    // seconds this timer has run (unpaused)
     double due = 0;        // elapsed at which the next call is due
     double lastCall = 0;   // elapsed at the previous call
+    double interval = 0;
+    uint64_t callsLeft = 1;
+    ScheduleTargetRecord* record = nullptr;  // valid while not removed
     bool removed = false;
+    bool paused = false;   // the target's, kept in step with it
+    // What looking up by key reads.
+    std::string key;
     SchedulerTimer* previousOfTarget = nullptr;
     SchedulerTimer* nextOfTarget = nullptr;
+    SchedulerCallback callback;
 };
 
-struct SchedulerUpdate {
+// One cache line each.
+struct alignas(64) SchedulerUpdate {
     ScheduleTargetRecord* record = nullptr;  // valid while not removed
     SchedulerCallback callback;
     int priority = 0;
     uint64_t order = 0;
     bool removed = false;
+    bool paused = false;   // the target's, kept in step with it
 };
 
 namespace {
@@ -98,7 +106,9 @@ struct Scheduler::Impl {
 
     // Removed entries are only flagged; the lists are swept once the removed ones are many (and
     // never during an update), so removal costs the same however much is scheduled, and what an
-    // update is walking stays where it is.
+    // update is walking stays where it is. Between frames a list is swept only once it has also
+    // doubled since its last sweep: a teardown of many targets then never reads the entries it
+    // already let go of again (the next frame's sweep, or the last removal, frees them).
     std::vector<Timer*> timers;          // in scheduling order
     std::vector<Update*> updates;        // by priority, then scheduling order
     std::vector<Update*> addedUpdates;   // scheduled during an update: merged after it
@@ -111,6 +121,8 @@ struct Scheduler::Impl {
     std::vector<Update*> retiredUpdates;
     size_t removedTimers = 0;
     size_t removedUpdates = 0;
+    size_t timersAtSweep = 0;   // list sizes after their last sweep or frame
+    size_t updatesAtSweep = 0;
     size_t liveTimers = 0;
     size_t liveUpdates = 0;
     uint64_t nextOrder = 0;
@@ -137,6 +149,11 @@ struct Scheduler::Impl {
         record.target = target.address();
         return record;
     }
+    static void setPaused(TargetRecord& record, bool paused) {
+        record.paused = paused;
+        for (Timer* t = record.timers; t; t = t->nextOfTarget) t->paused = paused;
+        if (record.update) record.update->paused = paused;
+    }
     void forgetIfEmpty(TargetRecord* record) {
         if (!record || record->timers || record->update || record->paused) return;
         if (Node* node = record->node) {
@@ -157,6 +174,7 @@ struct Scheduler::Impl {
     Timer* addTimer(TargetRecord& record) {
         Timer* t = timerPool.take();
         t->record = &record;
+        t->paused = record.paused;
         t->nextOfTarget = record.timers;
         if (record.timers) record.timers->previousOfTarget = t;
         record.timers = t;
@@ -228,10 +246,24 @@ struct Scheduler::Impl {
     }
     // After an update: let go of what the retired entries held, merge the updates it added, and
     // drop removed entries once they are at least half of a list.
-    void sweep() {
+    // Whether a list with `removed` of `size` entries flagged is worth sweeping now.
+    static bool sweepDue(size_t removed, size_t size, size_t atSweep, size_t live, bool afterFrame) {
+        if (removed == 0) return false;
+        if (live == 0) return true;  // everything goes: nothing needs reading
+        return removed * 2 >= size && (afterFrame || size >= 2 * atSweep + kSweepSlack);
+    }
+    // Hands every entry of a list that holds no live one back to its pool, without reading any;
+    // the first in the list is handed out first again, so the next ones lie in the same order.
+    template <typename T>
+    static void giveAll(std::vector<T*>& list, Pool<T>& pool) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) pool.give(*it);
+        list.clear();
+    }
+    void sweep(bool afterFrame = false) {
         if (updating) return;
-        if (retiredTimers.empty() && retiredUpdates.empty() && addedUpdates.empty() && removedTimers * 2 < timers.size() &&
-            removedUpdates * 2 < updates.size()) {
+        const bool timersDue = sweepDue(removedTimers, timers.size(), timersAtSweep, liveTimers, afterFrame);
+        if (retiredTimers.empty() && retiredUpdates.empty() && addedUpdates.empty() && !timersDue &&
+            !sweepDue(removedUpdates, updates.size(), updatesAtSweep, liveUpdates, afterFrame)) {
             return;
         }
         // Freed last, once the lists are in order: a callback's captures may call back in here.
@@ -247,21 +279,31 @@ struct Scheduler::Impl {
             }
         }
         addedUpdates.clear();
-        if (removedTimers > 0 && removedTimers * 2 >= timers.size()) {
+        if (liveTimers == 0) {
+            giveAll(timers, timerPool);
+            removedTimers = 0;
+            timersAtSweep = 0;
+        } else if (timersDue) {
             std::erase_if(timers, [this](Timer* t) {
                 if (!t->removed) return false;
                 timerPool.give(t);
                 return true;
             });
             removedTimers = 0;
+            timersAtSweep = timers.size();
         }
-        if (removedUpdates > 0 && removedUpdates * 2 >= updates.size()) {
+        if (liveUpdates == 0) {
+            giveAll(updates, updatePool);
+            removedUpdates = 0;
+            updatesAtSweep = 0;
+        } else if (sweepDue(removedUpdates, updates.size(), updatesAtSweep, liveUpdates, afterFrame)) {
             std::erase_if(updates, [this](Update* u) {
                 if (!u->removed) return false;
                 updatePool.give(u);
                 return true;
             });
             removedUpdates = 0;
+            updatesAtSweep = updates.size();
         }
     }
 
@@ -295,7 +337,7 @@ void Scheduler::schedule(SchedulerCallback callback, ScheduleTarget target, cons
     interval = std::max(interval, 0.0f);
     delay = std::max(delay, 0.0f);
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) record.paused = true;
+    if (paused) Impl::setPaused(record, true);
     if (Impl::Timer* existing = Impl::findTimer(&record, key)) {
         existing->interval = interval;
         return;
@@ -315,7 +357,7 @@ void Scheduler::scheduleOnce(SchedulerCallback callback, ScheduleTarget target, 
         return;
     }
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) record.paused = true;
+    if (paused) Impl::setPaused(record, true);
     // Already pending: the first request's due time stands.
     if (Impl::findTimer(&record, key)) return;
     Impl::Timer* timer = impl_->addTimer(record);
@@ -373,10 +415,10 @@ void Scheduler::scheduleUpdate(SchedulerCallback callback, ScheduleTarget target
         return;
     }
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) record.paused = true;
+    if (paused) Impl::setPaused(record, true);
     if (record.update) return;
     Impl::Update* update = impl_->updatePool.take();
-    *update = Impl::Update{&record, std::move(callback), priority, impl_->nextOrder++, false};
+    *update = Impl::Update{&record, std::move(callback), priority, impl_->nextOrder++, false, record.paused};
     record.update = update;
     ++impl_->liveUpdates;
     if (impl_->updating) {
@@ -393,12 +435,12 @@ void Scheduler::unscheduleUpdate(ScheduleTarget target) {
 }
 
 void Scheduler::pauseTarget(ScheduleTarget target) {
-    if (target.address()) impl_->recordFor(target).paused = true;
+    if (target.address()) Impl::setPaused(impl_->recordFor(target), true);
 }
 
 void Scheduler::resumeTarget(ScheduleTarget target) {
     if (Impl::TargetRecord* record = impl_->findRecord(target)) {
-        record->paused = false;
+        Impl::setPaused(*record, false);
         impl_->forgetIfEmpty(record);
     }
 }
@@ -422,17 +464,20 @@ void Scheduler::update(float dt) {
     // updates scheduled now wait in their own list.
     for (size_t i = 0; i < impl_->updates.size(); ++i) {
         Impl::Update& u = *impl_->updates[i];
-        if (u.removed || u.record->paused) continue;
+        if (u.removed || u.paused) continue;
         u.callback(scaled);
     }
     const size_t timerCount = impl_->timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         Impl::Timer& t = *impl_->timers[i];
-        if (t.removed || t.record->paused) continue;
+        if (t.removed || t.paused) continue;
         impl_->stepTimer(t, scaled);
     }
     impl_->updating = false;
-    impl_->sweep();
+    impl_->sweep(true);
+    // What a frame walked it may hold until it doubles.
+    impl_->timersAtSweep = impl_->timers.size();
+    impl_->updatesAtSweep = impl_->updates.size();
 }
 
 }  // namespace tarnel

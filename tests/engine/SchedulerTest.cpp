@@ -368,5 +368,83 @@ TEST_F(SchedulerTest, PerFrameUpdatesKeepPriorityOrderThroughRemovals) {
     EXPECT_EQ(frame(), (std::vector<std::string>{"5", "0", "1", "2", "3"}));
 }
 
+TEST_F(SchedulerTest, APauseHoldsEveryTimerAndTheUpdateOfItsTargetWhicheverCameFirst) {
+    // When the pause is asked for: before anything is scheduled, between, after, or by the
+    // scheduling call itself. Nothing of the target runs until it resumes; the other target runs.
+    enum class PauseAt { Before, Between, After, WithTheCall };
+    for (const PauseAt at : {PauseAt::Before, PauseAt::Between, PauseAt::After, PauseAt::WithTheCall}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        scheduler().unscheduleAll();
+        std::vector<std::string> journal;
+        const auto note = [&journal](std::string what) { return [&journal, what](float) { journal.push_back(what); }; };
+        if (at == PauseAt::Before) scheduler().pauseTarget(&target_);
+        scheduler().schedule(note("tick"), &target_, "tick", 0, kRepeatForever, 0);
+        if (at == PauseAt::Between) scheduler().pauseTarget(&target_);
+        scheduler().scheduleUpdate(note("update"), &target_, 0, at == PauseAt::WithTheCall);
+        scheduler().schedule(note("beat"), &target_, "beat", 0, kRepeatForever, 0);
+        scheduler().schedule(note("other"), &other_, "tick", 0, kRepeatForever, 0);
+        if (at == PauseAt::After) scheduler().pauseTarget(&target_);
+        stepFrames(2);
+        EXPECT_EQ(journal, (std::vector<std::string>{"other", "other"}));
+        journal.clear();
+        scheduler().resumeTarget(&target_);
+        stepFrames(1);
+        EXPECT_EQ(journal, (std::vector<std::string>{"update", "tick", "beat", "other"}));
+    }
+}
+
+TEST_F(SchedulerTest, ManyLetGoOfBetweenFramesLeaveOnlyTheRestToRun) {
+    // Enough entries that letting most of them go between frames leaves the lists unswept for a
+    // while; whatever is left or scheduled afresh runs once a frame, in order.
+    constexpr int kCount = 300;
+    struct Case {
+        const char* name;
+        std::vector<int> kept;     // targets whose timer and update stay
+        std::vector<int> renewed;  // targets scheduled afresh after the removals, before the frame
+    };
+    const Case cases[] = {
+        {"all go", {}, {}},
+        {"all but the last go", {kCount - 1}, {}},
+        {"all but a few go", {0, 150, 299}, {}},
+        {"all go, some come back", {}, {7, 3}},
+        {"most go, some come back", {10, 20}, {5, 20}},
+    };
+    std::vector<int> targets(kCount);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler().unscheduleAll();
+        std::vector<std::string> journal;
+        const auto note = [&journal](std::string what) { return [&journal, what](float) { journal.push_back(what); }; };
+        for (int i = 0; i < kCount; ++i) {
+            scheduler().schedule(note("t" + std::to_string(i)), &targets[i], "tick", 0, kRepeatForever, 0);
+            scheduler().scheduleUpdate(note("u" + std::to_string(i)), &targets[i], 0);
+        }
+        stepFrames(1);
+        ASSERT_EQ(journal.size(), 2u * kCount);
+        for (int i = 0; i < kCount; ++i) {
+            if (std::find(c.kept.begin(), c.kept.end(), i) == c.kept.end()) scheduler().unscheduleAllForTarget(&targets[i]);
+        }
+        for (int i : c.renewed) {
+            scheduler().schedule(note("t" + std::to_string(i)), &targets[i], "tick", 0, kRepeatForever, 0);
+            scheduler().scheduleUpdate(note("u" + std::to_string(i)), &targets[i], 0);
+        }
+        std::vector<std::string> expected;
+        for (const char* kind : {"u", "t"}) {
+            for (int i : c.kept) expected.push_back(kind + std::to_string(i));
+            for (int i : c.renewed) {
+                if (std::find(c.kept.begin(), c.kept.end(), i) == c.kept.end()) expected.push_back(kind + std::to_string(i));
+            }
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            journal.clear();
+            stepFrames(1);
+            EXPECT_EQ(journal, expected) << "frame " << frame;
+        }
+        const size_t live = expected.size() / 2;
+        EXPECT_EQ(scheduler().getTimerCount(), live);
+        EXPECT_EQ(scheduler().getUpdateCount(), live);
+    }
+}
+
 }  // namespace
 }  // namespace tarnel
