@@ -7,6 +7,10 @@
 
 namespace tarnel {
 namespace {
+// Emptied bands' lists kept for reuse.
+constexpr size_t kSpareLists = 16;
+// Removed handlers a band may hold between dispatches before it is packed anyway.
+constexpr size_t kPackSlack = 64;
 // Handlers that are engine objects stay alive for the whole dispatch, even if removed from the tree.
 void retainAll(const std::vector<Ref*>& refs, bool retain) {
     for (Ref* ref : refs) retain ? ref->retain() : ref->release();
@@ -88,11 +92,17 @@ void TouchDispatcher::forEachInOrder(Bands& bands, F&& f) {
 }
 
 void TouchDispatcher::place(bool targeted, Handler handler) {
-    Band& band = bandsOf(targeted)[handler.priority];
+    const auto [bandIt, bandIsNew] = bandsOf(targeted).try_emplace(handler.priority);
+    Band& band = bandIt->second;
+    if (bandIsNew && !spareLists_.empty()) {
+        band.handlers = std::move(spareLists_.back());
+        spareLists_.pop_back();
+    }
     auto& handlers = band.handlers;
     TouchDelegate* delegate = handler.delegate;
     const int priority = handler.priority;
     ++placed_;
+    if (handler.ref) ++placedRefs_;
     // A new registration is the latest: it goes last. Only a priority change lands inside.
     if (handlers.empty() || handlers.back().order < handler.order) {
         handlers.push_back(std::move(handler));
@@ -119,14 +129,22 @@ void TouchDispatcher::unplace(TouchDelegate* delegate) {
     // Emptied, not erased: the band stays in registration order for the searches of place().
     Handler& gone = band.handlers[where.index];
     gone.delegate = nullptr;
+    if (gone.ref) --placedRefs_;
     ++band.removed;
-    if (band.removed * 2 < band.handlers.size()) return;
-    std::erase_if(band.handlers, [](const Handler& h) { return h.delegate == nullptr; });
-    band.removed = 0;
-    if (band.handlers.empty()) {
+    if (band.removed == band.handlers.size()) {
+        // All gone: nothing to read or move.
+        band.handlers.clear();
+        if (spareLists_.size() < kSpareLists) spareLists_.push_back(std::move(band.handlers));
         bands.erase(bandIt);
         return;
     }
+    // Packing reads the band and writes every handler left; between dispatches it waits until
+    // the band has also doubled, so handlers leaving in numbers are not read again and again.
+    const size_t size = band.handlers.size();
+    if (band.removed * 2 < size || size < 2 * band.sizeAtPack + kPackSlack) return;
+    std::erase_if(band.handlers, [](const Handler& h) { return h.delegate == nullptr; });
+    band.removed = 0;
+    band.sizeAtPack = band.handlers.size();
     for (size_t i = 0; i < band.handlers.size(); ++i) band.handlers[i].delegate->touchPlace_.index = i;
 }
 
@@ -150,6 +168,7 @@ void TouchDispatcher::apply(const Pending& change) {
             claims_.clear();
             epoch_ = freshEpoch();
             placed_ = 0;
+            placedRefs_ = 0;
             return;
         case Change::Priority: {
             if (!isPlaced(change.handler.delegate)) return;
@@ -192,12 +211,17 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     stopRequested_ = false;
 
     std::vector<Ref*> refs;
-    refs.reserve(placed_);
+    refs.reserve(placedRefs_);
     for (Bands* bands : {&targeted_, &standard_}) {
-        forEachInOrder(*bands, [&](const Handler& h) {
-            if (h.ref) refs.push_back(h.ref);
-            return true;
-        });
+        for (auto& [priority, band] : *bands) {
+            // The walk below reads the whole band: what it holds now needs no packing before it doubles.
+            band.sizeAtPack = band.handlers.size();
+            if (placedRefs_ == 0) continue;
+            for (size_t i = band.handlers.size(); i-- > 0;) {
+                const Handler& h = band.handlers[i];
+                if (h.delegate && h.ref) refs.push_back(h.ref);
+            }
+        }
     }
     retainAll(refs, true);
 

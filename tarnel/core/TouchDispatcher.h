@@ -100,6 +100,7 @@ private:
     struct Band {
         std::vector<Handler> handlers;
         size_t removed = 0;
+        size_t sizeAtPack = 0;  // its size when last packed or walked by a dispatch
     };
     using Bands = std::map<int, Band>;  // by priority, lowest first
     void apply(const Pending& change);
@@ -126,6 +127,10 @@ private:
     Bands standard_;
     uint64_t epoch_ = freshEpoch();
     size_t placed_ = 0;
+    size_t placedRefs_ = 0;  // placed handlers that are engine objects
+    // Lists of emptied bands, kept for the next band: handlers that come and go in numbers then
+    // do not grow a list afresh each time.
+    std::vector<std::vector<Handler>> spareLists_;
     std::vector<Pending> pending_;
     // The touches each targeted handler claimed on Began. Few fingers are down at a time, so one
     // short list for all keeps the handler records small.

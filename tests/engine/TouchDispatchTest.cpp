@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -114,6 +115,71 @@ TEST_F(TouchDispatchTest, OrderHoldsThroughRemovalsRegisteringAgainAndPriorityCh
         std::vector<std::string> order;
         for (const std::string& line : journal) order.push_back(line.substr(0, line.find(' ')));
         EXPECT_EQ(order, c.expected);
+        Director::reset();
+    }
+}
+
+TEST_F(TouchDispatchTest, OrderHoldsWhenHandlersComeAndGoInNumbers) {
+    // Many handlers leave between dispatches (a screen tearing down); those left, and those that
+    // come after, go in order: lower priority first, among equals the last registered first.
+    constexpr int kCount = 240;
+    struct Case {
+        const char* name;
+        std::function<bool(int)> leavesFirst;   // before a dispatch
+        std::function<bool(int)> leavesSecond;  // after it
+        int newPriority;                        // of the handlers registered at the end
+    };
+    const Case cases[] = {
+        {"the first ones leave", [](int i) { return i < 200; }, [](int i) { return i == 230; }, 0},
+        {"every other one leaves, then more", [](int i) { return i % 2 == 0; }, [](int i) { return i % 3 == 0; }, 1},
+        {"a whole priority leaves, another comes", [](int i) { return i % 4 == 0; }, [](int i) { return i % 4 == 1; }, 9},
+        {"all leave", [](int) { return true; }, [](int) { return false; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector();
+        journal.clear();
+        std::vector<std::unique_ptr<Recorder>> handlers;
+        std::vector<std::pair<int, int>> placed;  // priority, registration
+        const auto add = [&](int priority) {
+            const int id = static_cast<int>(handlers.size());
+            handlers.push_back(std::make_unique<Recorder>(std::to_string(id), &journal));
+            handlers.back()->claims = [](const Touch*) { return false; };
+            dispatcher().addTargetedDelegate(handlers.back().get(), priority, false);
+            placed.emplace_back(priority, id);
+        };
+        const auto leave = [&](const std::function<bool(int)>& leaves) {
+            std::erase_if(placed, [&](const std::pair<int, int>& p) {
+                if (!leaves(p.second)) return false;
+                dispatcher().removeDelegate(handlers[static_cast<size_t>(p.second)].get());
+                return true;
+            });
+        };
+        const auto tap = [&] {
+            journal.clear();
+            begin({{1, 10, 10}});
+            end({{1, 10, 10}});
+            std::vector<std::string> order;
+            for (const std::string& line : journal) order.push_back(line.substr(0, line.find(' ')));
+            return order;
+        };
+        const auto expected = [&] {
+            std::vector<std::pair<int, int>> sorted = placed;
+            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first < b.first : a.second > b.second;
+            });
+            std::vector<std::string> order;
+            for (const auto& p : sorted) order.push_back(std::to_string(p.second));
+            return order;
+        };
+        for (int i = 0; i < kCount; ++i) add(i % 4 == 0 ? 0 : i % 4 == 1 ? 1 : 5);
+        leave(c.leavesFirst);
+        EXPECT_EQ(tap(), expected());
+        leave(c.leavesSecond);
+        for (int i = 0; i < 3; ++i) add(c.newPriority);
+        EXPECT_EQ(tap(), expected());
+        leave([](int) { return true; });
+        EXPECT_TRUE(tap().empty());
         Director::reset();
     }
 }
