@@ -291,5 +291,79 @@ TEST_F(ShortcutsTest, FadedOutQuadsAreLeftOutOnlyWhenTheBlendKeepsTheBackground)
     }
 }
 
+TEST_F(ShortcutsTest, TheFrameClearIsLeftOutOnlyWhenTheFirstPictureReplacesEveryPixel) {
+    auto backdrop = pictureOf(16, opaqueGradient);
+    auto starPicture = pictureOf(64, star);
+    const float side = kSide;
+    const Color4B white{255, 255, 255, 255};
+    enum class First { Backdrop, ShortBackdrop, FadedBackdrop, ClearTexels, Colour, AlphaMasked, TargetFirst, Hidden };
+    struct Case {
+        const char* name;
+        First first;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"opaque backdrop over the window", First::Backdrop, true},
+        {"backdrop a point short", First::ShortBackdrop, false},
+        {"backdrop at alpha 254", First::FadedBackdrop, false},
+        {"picture with clear texels", First::ClearTexels, false},
+        {"opaque colour over the window", First::Colour, true},
+        {"backdrop with alpha masked off", First::AlphaMasked, false},
+        {"a target drawn first, then a sprite", First::TargetFirst, false},
+        {"backdrop hidden by a later one", First::Hidden, true},
+    };
+    RefPtr<RenderTarget> target(RenderTarget::create(32, 32));
+    ASSERT_TRUE(target);
+    const Quad whole = quadOver(Rect(0, 0, side, side), white);
+    const Quad sprite = turnedSquare({60, 70}, 40, 30, {200, 160, 255, 230});
+    auto frame = [&](const Case& c, bool shortcuts) {
+        // A frame of other pixels first: a clear left out wrongly shows them.
+        renderer->setShortcuts(false);
+        renderer->beginFrame(context->drawablePixels(), context->drawablePixels(), {1, 0, 0, 1});
+        renderer->endFrame();
+        renderer->setShortcuts(shortcuts);
+        renderer->beginFrame(context->drawablePixels(), context->drawablePixels(), {0, 0, 1, 0.5f});
+        auto draw = [&](Texture2D* picture, const Quad& quad) {
+            renderer->submitQuads(picture, BlendFunc::premultiplied(), ShaderKind::TextureColor, {&quad, 1});
+        };
+        switch (c.first) {
+        case First::Backdrop: draw(backdrop.get(), whole); break;
+        case First::ShortBackdrop: draw(backdrop.get(), quadOver(Rect(0, 0, side - 1, side), white)); break;
+        case First::FadedBackdrop: draw(backdrop.get(), quadOver(Rect(0, 0, side, side), {254, 254, 254, 254})); break;
+        case First::ClearTexels: draw(starPicture.get(), whole); break;
+        case First::Colour:
+            renderer->submitQuads(nullptr, BlendFunc::premultiplied(), ShaderKind::ColorOnly, {&whole, 1});
+            break;
+        case First::AlphaMasked:
+            renderer->setColorMask({true, true, true, false});
+            draw(backdrop.get(), whole);
+            renderer->setColorMask(ColorMask::all());
+            break;
+        case First::TargetFirst:
+            renderer->pushTarget(target.get());
+            renderer->clear({0, 1, 0, 1});
+            renderer->popTarget();
+            break;
+        case First::Hidden:
+            draw(starPicture.get(), whole);
+            draw(backdrop.get(), whole);
+            break;
+        }
+        draw(starPicture.get(), sprite);
+        renderer->endFrame();
+        return renderer->readFramePixels();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image plain = frame(c, false);
+        for (int i = 0; i < 3; ++i) {  // the backdrop drawn as it is, copied, then from its copy
+            const Image quick = frame(c, true);
+            EXPECT_TRUE(samePicture(quick, plain)) << "frame " << i;
+            const bool leftOut = c.leftOut && BackdropCache::contextIsGles3();
+            EXPECT_EQ(renderer->shortcutsUsedLastFrame().clearsLeftOut, leftOut ? 1 : 0) << "frame " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarnel::rendertest

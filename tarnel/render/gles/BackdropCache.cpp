@@ -18,8 +18,10 @@ namespace {
 // A copy larger than this (64 MB) costs more memory than a backdrop is worth.
 constexpr long long kMaxCopyPixels = 4096LL * 4096;
 
+}  // namespace
+
 // GL ES 3 copies framebuffers; a GL ES 2 context (WebGL 1 among them) draws the copy as a quad.
-bool contextBlits() {
+bool BackdropCache::contextIsGles3() {
 #ifdef __EMSCRIPTEN__
     return false;
 #else
@@ -31,18 +33,20 @@ bool contextBlits() {
 #endif
 }
 
-}  // namespace
+bool BackdropCache::coversView(const Quad& quad, Size design) {
+    const bool upright = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
+                         quad.tl.y == quad.tr.y;
+    if (!upright) return false;
+    const float x0 = std::min(quad.bl.x, quad.br.x), x1 = std::max(quad.bl.x, quad.br.x);
+    const float y0 = std::min(quad.bl.y, quad.tl.y), y1 = std::max(quad.bl.y, quad.tl.y);
+    return x0 <= 0 && y0 <= 0 && x1 >= design.width && y1 >= design.height;
+}
 
 std::optional<BackdropCache::Key> BackdropCache::keyFor(const Quad& quad, const Texture2D& texture,
                                                         const View& view) {
     if (view.pixelsWide <= 0 || view.pixelsHigh <= 0 || view.design.isEmpty()) return std::nullopt;
     if (static_cast<long long>(view.pixelsWide) * view.pixelsHigh > kMaxCopyPixels) return std::nullopt;
-    const bool upright = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
-                         quad.tl.y == quad.tr.y;
-    if (!upright) return std::nullopt;
-    const float x0 = std::min(quad.bl.x, quad.br.x), x1 = std::max(quad.bl.x, quad.br.x);
-    const float y0 = std::min(quad.bl.y, quad.tl.y), y1 = std::max(quad.bl.y, quad.tl.y);
-    if (x0 > 0 || y0 > 0 || x1 < view.design.width || y1 < view.design.height) return std::nullopt;
+    if (!coversView(quad, view.design)) return std::nullopt;
 
     Key key;
     key.picture = texture.contentVersion;
@@ -107,7 +111,7 @@ void BackdropCache::endBuild(const Key& key) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.rgba.data());
     held_ = key;
-    if (contextBlits()) {
+    if (contextIsGles3()) {
         // A framebuffer only read from, never drawn into: the copy is then copied, not drawn.
         if (!copyFramebuffer_) glGenFramebuffers(1, &copyFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);

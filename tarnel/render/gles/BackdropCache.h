@@ -43,6 +43,10 @@ public:
         bool operator==(const Key&) const = default;
     };
 
+    // `quad` is an upright rectangle over all of a view stretched over `design` points.
+    static bool coversView(const Quad& quad, Size design);
+    // The context is GL ES 3 (copies and invalidates framebuffers); never under WebGL.
+    static bool contextIsGles3();
     // The key when `quad` is an upright rectangle covering all of `view`; the caller has checked that
     // it hides what is under it (opaque picture, full alpha, no tint, a normal blend, all channels).
     static std::optional<Key> keyFor(const Quad& quad, const Texture2D& texture, const View& view);

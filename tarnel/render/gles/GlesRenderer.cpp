@@ -1,6 +1,9 @@
 #include "tarnel/render/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
+#ifndef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -232,6 +235,7 @@ bool GlesRenderer::createGlObjects() {
     GLfloat pointSizes[2] = {0, 0};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = std::min(pointSizes[1], kMaxPointSprite);
+    invalidates_ = BackdropCache::contextIsGles3();
     ready_ = true;
     resetState();
     return true;
@@ -331,6 +335,7 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
         targetStack_.clear();
     }
     inFrame_ = true;
+    windowClear_.reset();
     if (!ready_) return;
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
@@ -343,12 +348,37 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     applyTopOfStack();
     depthBits_ = 0;
     if (options_.depthCovers && highpFragments_) glGetIntegerv(GL_DEPTH_BITS, &depthBits_);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Done before the first drawing into the window, which may make it needless.
+    windowClear_ = clearColor;
+}
+
+void GlesRenderer::settleWindowClear(bool replacedWhole) {
+    if (!windowClear_ || !ready_) return;
+    const Color4F color = *windowClear_;
+    windowClear_.reset();
+    if (!targetStack_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+#ifndef __EMSCRIPTEN__
+    // A clear would cost a pass over the window and make a copy into it wait for that pass; tile
+    // GPUs need only be told that the old pixels need not be loaded. GL ES 2 keeps the clear for that.
+    if (replacedWhole && invalidates_ && options_.backdropCopies) {
+        const GLenum colour = windowFramebuffer_ == 0 ? GL_COLOR : GL_COLOR_ATTACHMENT0;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+        ++use_.clearsLeftOut;
+    } else
+#endif
+    {
+        const bool masked = mask_ != ColorMask::all();
+        if (masked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(color.r, color.g, color.b, color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (masked) glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
+    }
+    if (!targetStack_.empty()) applyTopOfStack();
 }
 
 void GlesRenderer::endFrame() {
     drawWindowBatches();
+    settleWindowClear(false);  // nothing was drawn into the window
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
@@ -592,6 +622,8 @@ void GlesRenderer::drawWindowBatches() {
             hidden_.find(windowSpans_, windowQuads_, pixelSpace());
             use_.hiddenQuads += hidden_.leftOut() + hidden_.cut();
         }
+        // Before the depth pass, so that on tile GPUs the window's pass starts with it.
+        settleWindowClear(firstDrawnReplacesWindow(hiding));
         const bool depth = beginDepthPass();
         const uint32_t lastCover = depth ? *std::max_element(coverOrder_.begin(), coverOrder_.end()) : 0;
         bool testing = depth;
@@ -644,6 +676,20 @@ void GlesRenderer::drawWindowBatches() {
     forgetWindowBatches();
 }
 
+bool GlesRenderer::firstDrawnReplacesWindow(bool hiding) const {
+    for (size_t b = 0; b < windowBatches_.size(); ++b) {
+        const HiddenQuads::Batch& span = windowSpans_[b];
+        for (size_t i = span.first; i < span.first + span.count; ++i) {
+            if (!hiding || hidden_.keeps(i)) {
+                const WindowBatch& batch = windowBatches_[b];
+                return batch.opaque && !batch.points && BackdropCache::coversView(windowQuads_[i], designSize_);
+            }
+            if (!hidden_.piecesOf(i).empty()) return false;  // a cut piece covers less than the window
+        }
+    }
+    return false;
+}
+
 void GlesRenderer::forgetWindowBatches() {
     windowBatches_.clear();
     windowSpans_.clear();
@@ -660,6 +706,10 @@ void GlesRenderer::forgetWindowBatches() {
 }
 
 void GlesRenderer::drawPending() {
+    if (targetStack_.empty()) {
+        settleWindowClear(batchOpaque_ && !batchPoints_ && !pending_.empty() &&
+                          BackdropCache::coversView(pending_.front(), designSize_));
+    }
     const bool points = batchPoints_ && options_.pointSprites && batchShader_ == ShaderKind::TextureColor &&
                         points_.size() == pending_.size();
     const bool white = batchWhite_ && options_.whiteBatches;
@@ -979,6 +1029,7 @@ void GlesRenderer::setProjection(float width, float height) {
 void GlesRenderer::clear(Color4F color) {
     drawWindowBatches();
     if (drawingDropped()) return;
+    if (targetStack_.empty()) settleWindowClear(false);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!targetStack_.empty()) targetStack_.back().target->noteCleared(color, mask_);
@@ -996,6 +1047,7 @@ Image GlesRenderer::readTargetPixels(RenderTarget& target) {
 Image GlesRenderer::readFramePixels() {
     drawWindowBatches();
     if (!ready_) return {};
+    if (inFrame_) settleWindowClear(false);
     return readFramebufferTopDown(static_cast<uint32_t>(windowFramebuffer_), viewWidth_, viewHeight_);
 }
 
@@ -1015,6 +1067,7 @@ void GlesRenderer::contextLost() {
     // The objects died with the context: forget their names, call no GL.
     forgetGlNames();
     inFrame_ = false;
+    windowClear_.reset();
 }
 
 void GlesRenderer::contextRecreated() {

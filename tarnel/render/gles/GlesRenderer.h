@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tarnel/base/RefPtr.h"
@@ -107,6 +108,7 @@ public:
         int backdropCopies = 0;  // backdrops drawn from their window-size copy (BackdropCache)
         int hiddenQuads = 0;     // window quads left out or cut down as hidden (HiddenQuads)
         int depthCovers = 0;     // opaque parts drawn into depth before the colour pass
+        int clearsLeftOut = 0;   // frame clears left out: the first picture replaced every pixel
     };
     const ShortcutUse& shortcutsUsedLastFrame() const { return lastFrameUse_; }
     int backdropCopiesLastFrame() const { return lastFrameUse_.backdropCopies; }
@@ -162,7 +164,12 @@ private:
     // Draws the window's kept batches, less what is hidden.
     void drawWindowBatches();
     void forgetWindowBatches();
+    // The first of the kept window quads that is drawn gives every pixel a colour of its own.
+    bool firstDrawnReplacesWindow(bool hiding) const;
     void drawQuads(std::span<const Quad> quads);
+    // Clears the window as beginFrame asked, unless that was done; `replacedWhole`: what is drawn
+    // next gives every pixel its own colour, so on GL ES 3 the old pixels are only let go of.
+    void settleWindowClear(bool replacedWhole);
     // Draws the pending batch from the backdrop's copy when it is one (making the copy once it
     // repeats); false: draw the batch as it is.
     bool drawBackdropCopy();
@@ -268,6 +275,8 @@ private:
     int viewHeight_ = 0;
     Size designSize_;
     bool inFrame_ = false;
+    std::optional<Color4F> windowClear_;  // asked for by beginFrame, not yet done
+    bool invalidates_ = false;            // the context can let go of a framebuffer's pixels
     std::vector<TargetEntry> targetStack_;
 
     std::vector<RefPtr<Texture2D>> textures_;    // hold GL textures of this generation
