@@ -66,6 +66,7 @@ struct Interleaved {
     std::string label;
     bool loaded = false;
     double oursMs = 0, sdlMs = 0, fillMs = 0;
+    double oursCallingMs = 0;  // of ours, up to the wait for the rasteriser
     std::vector<double> roundRatios;
 };
 std::vector<Interleaved> g_runs;
@@ -125,8 +126,13 @@ struct Ours {
         return ours->renderer ? ours : nullptr;
     }
 
+    // How long the last frame took before the readback, which waits for the rasteriser's threads.
+    double callingMs = 0;
+    Clock::time_point frameStart;
+
     void finishFrame() {
         renderer->endFrame();
+        callingMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         benchmark::DoNotOptimize(pixel);
@@ -135,6 +141,7 @@ struct Ours {
 
 void drawOursFrame(Ours& ours) {
     const tarnel::Size view(kWidth, kHeight);
+    ours.frameStart = Clock::now();
     ours.renderer->beginFrame(view, view, {0, 0, 0, 1});
     for (const SpriteSpec& sprite : scene()) {
         const tarnel::Quad quad = quadFor(sprite);
@@ -279,7 +286,7 @@ void measureInterleaved(std::string label, bool loaded) {
     Interleaved run;
     run.label = std::move(label);
     run.loaded = loaded;
-    std::vector<double> oursSamples, sdlSamples, fillSamples;
+    std::vector<double> oursSamples, sdlSamples, fillSamples, callingSamples;
     auto round = [](auto&& frame, std::vector<double>& samples) {
         for (int i = 0; i < kSwitchFrames; ++i) frame();
         for (int i = 0; i < kFramesPerRound; ++i) samples.push_back(frameMs(frame));
@@ -288,6 +295,7 @@ void measureInterleaved(std::string label, bool loaded) {
         ours->context->makeCurrent();
         round([&] { drawFillFrame(*ours); }, fillSamples);
         round([&] { drawOursFrame(*ours); }, oursSamples);
+        callingSamples.push_back(ours->callingMs);
         makeSdlCurrent(*sdl);
         round([&] { drawSdlFrame(*sdl); }, sdlSamples);
         auto lastRound = [](const std::vector<double>& samples) {
@@ -303,6 +311,7 @@ void measureInterleaved(std::string label, bool loaded) {
     run.oursMs = medianMs(oursSamples);
     run.sdlMs = medianMs(sdlSamples);
     run.fillMs = medianMs(fillSamples);
+    run.oursCallingMs = medianMs(callingSamples);
     g_runs.push_back(std::move(run));
 }
 
@@ -320,8 +329,9 @@ void printSummary() {
                 g_ours.pixels / (double(kWidth) * kHeight),
                 g_ours.backdropCopies > 0 ? ", the background from its copy" : "");
     for (const Interleaved& run : g_runs) {
-        std::printf("%s: ours median %.3f ms, SDL2 opengles2 median %.3f ms, fill limit (1 draw) median %.3f ms\n",
-                    run.label.c_str(), run.oursMs, run.sdlMs, run.fillMs);
+        std::printf("%s: ours median %.3f ms (%.3f ms of it before the wait for the rasteriser), SDL2 opengles2 "
+                    "median %.3f ms, fill limit (1 draw) median %.3f ms\n",
+                    run.label.c_str(), run.oursMs, run.oursCallingMs, run.sdlMs, run.fillMs);
         if (run.oursMs <= 0 || run.sdlMs <= 0) continue;
         std::printf("%s: SDL2 / ours %.2fx (goal >= %.1fx)", run.label.c_str(), run.sdlMs / run.oursMs,
                     run.loaded ? 1.2 : 1.5);
