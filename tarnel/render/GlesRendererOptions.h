@@ -19,7 +19,8 @@ struct GlesRendererOptions {
     bool pointSprites = true;    // small upright squares drawn as points (PointSprites)
     bool opaqueBatches = true;   // a batch that hides what is under it drawn with blending off
     bool whiteBatches = true;    // a batch in plain white drawn without multiplying by its colour
-    bool backdropCopies = true;  // a backdrop over the whole window, once it repeats, from a copy at window size
+    bool backdropCopies = true;  // a backdrop over the whole window, once it repeats, from a copy at window size;
+                                 // the frame's clear left out under one (GL ES 3)
     bool hideCovered = true;     // the window's quads under later opaque pictures (or out of view) left out or cut (HiddenQuads)
     bool depthCovers = true;     // opaque parts of the window's pictures drawn into depth first, so what they hide is not shaded
 
