@@ -436,48 +436,10 @@ namespace {
 // this one is drawn hides most of the wait for them. A node's hot fields (a sprite's included)
 // lie in its first four cache lines.
 constexpr size_t kVisitPrefetchAhead = 8;
-constexpr size_t kNodeHotBytes = 4 * 64;
 void prefetchNode(const Node* node) {
     const auto* bytes = reinterpret_cast<const char*>(node);
-    for (size_t line = 0; line < kNodeHotBytes / 64; ++line) __builtin_prefetch(bytes + line * 64);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + line * 64);
 }
-
-// Children made one after the other lie together in memory, but drawing order (z, then arrival)
-// walks them in strides, one pass for each z, which the hardware does not see coming: such a
-// walk costs half as much again as one in address order. So while the first children are drawn,
-// their whole span is asked for in address order, a few lines a child, and the hardware streams
-// it. Only when they are packed closely: between scattered children the lines would be waste.
-constexpr size_t kSpanMinChildren = 8;
-constexpr size_t kSpanMaxBytesPerChild = 512;
-constexpr size_t kSpanMaxBytes = size_t{64} << 10;
-// The span is asked for by the time a third of the children are drawn.
-constexpr size_t kSpanCoveredByFraction = 3;
-class ChildSpanPrefetch {
-public:
-    explicit ChildSpanPrefetch(const std::vector<Node*>& list) {
-        if (list.size() < kSpanMinChildren) return;
-        const auto [lowest, highest] = std::minmax_element(list.begin(), list.end(), std::less<const Node*>());
-        const uintptr_t low = reinterpret_cast<uintptr_t>(*lowest) & ~uintptr_t{63};
-        const uintptr_t high = reinterpret_cast<uintptr_t>(*highest) + kNodeHotBytes;
-        const size_t span = high - low;
-        if (span > list.size() * kSpanMaxBytesPerChild || span > kSpanMaxBytes) return;
-        next_ = low;
-        end_ = high;
-        bytesPerChild_ = (kSpanCoveredByFraction * span / list.size() + 63) & ~size_t{63};
-    }
-    // While it streams, each child's own lines are already asked for.
-    bool active() const { return bytesPerChild_ != 0; }
-    // Asks for the lines due by the time `children` more are drawn.
-    void advance(size_t children) {
-        const uintptr_t stop = std::min(end_, next_ + children * bytesPerChild_);
-        for (; next_ < stop; next_ += 64) __builtin_prefetch(reinterpret_cast<const void*>(next_));
-    }
-
-private:
-    uintptr_t next_ = 0;
-    uintptr_t end_ = 0;
-    size_t bytesPerChild_ = 0;
-};
 }  // namespace
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
@@ -491,20 +453,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     // Drawing never changes the tree (game code runs in updates, timers and input), so the list
     // is walked as it stands; by index, read afresh, so even a change could not step outside it.
     const std::vector<Node*>& list = childList_->nodes;
-    ChildSpanPrefetch span(list);
     const auto visitChild = [&](size_t k) {
-        if (span.active()) {
-            span.advance(1);
-        } else if (k + kVisitPrefetchAhead < list.size()) {
-            prefetchNode(list[k + kVisitPrefetchAhead]);
-        }
+        if (k + kVisitPrefetchAhead < list.size()) prefetchNode(list[k + kVisitPrefetchAhead]);
         list[k]->visit(renderer, toWorld);
     };
-    if (span.active()) {
-        span.advance(kVisitPrefetchAhead);
-    } else {
-        for (size_t k = 0; k < kVisitPrefetchAhead && k < list.size(); ++k) prefetchNode(list[k]);
-    }
+    for (size_t k = 0; k < kVisitPrefetchAhead && k < list.size(); ++k) prefetchNode(list[k]);
     size_t i = 0;
     for (; i < list.size() && list[i]->localZOrder_ < 0; ++i) visitChild(i);
     draw(renderer, toWorld);
