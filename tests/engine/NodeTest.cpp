@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -276,6 +279,44 @@ TEST_F(NodeTest, ChildrenDrawInZOrderNegativeBeforeTheParentEqualZInOrderAdded) 
     parent->reorderChild(parent->getChildren().front(), 0);  // b
     parent->visit(renderer, AffineTransform::identity());
     EXPECT_EQ(journal, (std::vector<std::string>{"d(-1)", "parent", "c(0)", "e(0)", "b(-1)", "a(1)"}));
+}
+
+TEST_F(NodeTest, ManyChildrenDrawOnceEachInZOrderWhereverTheyLie) {
+    struct Case {
+        const char* name;
+        size_t count;
+        size_t bytesBetween;  // other memory made between one child and the next
+    };
+    const Case cases[] = {
+        {"a few", 5, 0},
+        {"many made in a row", 40, 0},
+        {"many with memory between", 40, 4096},
+        {"hundreds", 300, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> journal;
+        std::vector<std::unique_ptr<char[]>> between;
+        Probe* parent = Probe::create("parent", &journal);
+        std::vector<std::pair<int, size_t>> expected;  // z, arrival
+        for (size_t i = 0; i < c.count; ++i) {
+            const int z = static_cast<int>(i * 7 % 5) - 2;
+            parent->addChild(Probe::create(std::to_string(i), &journal), z);
+            expected.emplace_back(z, i);
+            if (c.bytesBetween) between.push_back(std::make_unique<char[]>(c.bytesBetween));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> order;
+        for (const auto& [z, i] : expected) {
+            if (z >= 0 && std::find(order.begin(), order.end(), "parent") == order.end()) order.push_back("parent");
+            order.push_back(std::to_string(i));
+        }
+
+        NullRenderer renderer;
+        parent->visit(renderer, AffineTransform::identity());
+        EXPECT_EQ(journal, order);
+    }
 }
 
 TEST_F(NodeTest, EnterAndExitGoParentFirstAndChildrenInTheOrderAdded) {
