@@ -189,12 +189,6 @@ std::vector<TexelQuad> interiorShapes(const SafeSamples& samples, const Rect& re
     return columns.area > rows.area ? std::move(columns.quads) : std::move(rows.quads);
 }
 
-size_t OpaqueInteriors::KeyHash::operator()(const Key& key) const {
-    size_t h = std::hash<uint64_t>()(key.version);
-    for (const float f : {key.x0, key.y0, key.x1, key.y1}) h = h * 1000003u ^ std::hash<float>()(f);
-    return h;
-}
-
 const SafeSamples& OpaqueInteriors::samplesFor(Texture2D& texture) {
     if (const auto found = samples_.find(texture.contentVersion); found != samples_.end()) return found->second;
     // Pictures change and come and go: what is kept stays bounded.

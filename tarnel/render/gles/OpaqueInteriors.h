@@ -23,6 +23,7 @@
 #include "tarnel/render/Image.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/PictureRectKey.h"
 
 namespace tarnel {
 
@@ -65,18 +66,11 @@ public:
     static constexpr size_t kMaxShapes = 4096;
 
 private:
-    struct Key {
-        uint64_t version = 0;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
-    };
+    using Key = PictureRectKey;
     const SafeSamples& samplesFor(Texture2D& texture);
 
     std::unordered_map<uint64_t, SafeSamples> samples_;  // by content version; empty: nothing known
-    std::unordered_map<Key, std::vector<TexelQuad>, KeyHash> shapes_;
+    std::unordered_map<Key, std::vector<TexelQuad>, PictureRectKeyHash> shapes_;
 };
 
 }  // namespace tarnel

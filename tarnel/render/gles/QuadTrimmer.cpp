@@ -362,16 +362,6 @@ bool QuadTrimmer::zeroSourceKeepsDestination(BlendFunc blend) {
     return blend.dst == blend::ONE || blend.dst == blend::ONE_MINUS_SRC_ALPHA || blend.dst == blend::ONE_MINUS_SRC_COLOR;
 }
 
-size_t QuadTrimmer::KeyHash::operator()(const Key& key) const {
-    size_t hash = std::hash<uint64_t>{}(key.version);
-    for (float value : {key.x0, key.y0, key.x1, key.y1}) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        hash = hash * 1000003u ^ bits;
-    }
-    return hash;
-}
-
 const QuadTrimmer::Shapes& QuadTrimmer::shapesFor(const Texture2D& texture, const Key& key) {
     if (auto found = shapes_.find(key); found != shapes_.end()) return found->second;
     if (shapes_.size() >= kMaxCachedShapes) shapes_.clear();

@@ -29,6 +29,7 @@
 #include "tarnel/render/BlendFunc.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
+#include "tarnel/render/gles/PictureRectKey.h"
 #include "tarnel/render/gles/PolygonTriangles.h"
 
 namespace tarnel {
@@ -58,18 +59,11 @@ private:
         // For quads upright on screen, when used texels reach a side (empty: `choices` serve).
         std::vector<Piece> uprightChoices;
     };
-    struct Key {
-        uint64_t version = 0;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
-    };
+    using Key = PictureRectKey;
 
     const Shapes& shapesFor(const Texture2D& texture, const Key& key);
 
-    std::unordered_map<Key, Shapes, KeyHash> shapes_;
+    std::unordered_map<Key, Shapes, PictureRectKeyHash> shapes_;
 };
 
 }  // namespace tarnel
