@@ -34,18 +34,6 @@ constexpr float kMaxPointSprite = 64;
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kDepth = 3 };
 
-float quadArea(const Quad& q) {
-    auto cross = [](const Vertex& o, const Vertex& a, const Vertex& b) {
-        return std::abs((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x)) / 2;
-    };
-    return cross(q.bl, q.br, q.tl) + cross(q.tr, q.tl, q.br);
-}
-
-Rect unionOf(const Rect& a, const Rect& b) {
-    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
-    return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
-}
-
 // Depth buffers hold at least 16 bits; one picture's depth lies four steps from the next, so that
 // no conversion to the buffer's fixed point can merge two.
 uint32_t depthLevels(int bits) { return bits >= 16 ? (1u << (std::min(bits, 24) - 2)) - 2 : 0; }

@@ -45,6 +45,18 @@ double shadedPixels(const Quad& q, const PixelSpace& space) {
     return triangleShaded(q.bl, q.br, q.tl, space) + triangleShaded(q.tl, q.br, q.tr, space);
 }
 
+float quadArea(const Quad& q) {
+    auto half = [](const Vertex& o, const Vertex& a, const Vertex& b) {
+        return std::abs((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x)) / 2;
+    };
+    return half(q.bl, q.br, q.tl) + half(q.tr, q.tl, q.br);
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
+}
+
 Rect boundsOf(std::span<const Quad> quads) {
     float x0 = quads.front().bl.x, y0 = quads.front().bl.y, x1 = x0, y1 = y0;
     for (const Quad& q : quads) {
