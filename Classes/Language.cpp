@@ -67,28 +67,22 @@ std::string titlePicture(int languageId) {
     return kGameLanguages[static_cast<size_t>(languageId)].titlePicture;
 }
 
-namespace {
-
-// A pick stored as something else than a whole number ("6", 6.5, true): a hand-edited or foreign
-// file. An absent number reads as 0, as every absent setting does.
-bool storedAsOtherThanANumber(tarnel::UserDefault& settings) {
-    const std::string unset = "\x01unset";
-    if (settings.getStringForKey(kPickKey, unset) != unset) return true;
-    if (!std::isnan(settings.getFloatForKey(kPickKey, std::numeric_limits<float>::quiet_NaN()))) return true;
-    return settings.getBoolForKey(kPickKey, false) == settings.getBoolForKey(kPickKey, true);
-}
-
-}  // namespace
-
 std::optional<int> storedPick() {
     auto& settings = tarnel::UserDefault::instance();
-    if (!settings.getBoolForKey(kPickedKey, false)) return std::nullopt;
+    const bool picked = settings.getBoolForKey(kPickedKey, false);
+    if (!picked && settings.hasValueForKey(kPickedKey) && settings.getBoolForKey(kPickedKey, true)) {
+        tarnel::log("language: stored flag %s is not true or false, using the device's", kPickedKey);
+        return std::nullopt;
+    }
+    if (!picked) return std::nullopt;
     constexpr int kNotANumber = std::numeric_limits<int>::min();
     const int pick = settings.getIntegerForKey(kPickKey, kNotANumber);
-    if (pick == kNotANumber && storedAsOtherThanANumber(settings)) {
+    // Stored as something else than a whole number ("6", 6.5, true): a hand-edited or foreign file.
+    if (pick == kNotANumber && settings.hasValueForKey(kPickKey)) {
         tarnel::log("language: stored pick is not a whole number, using the device's");
         return std::nullopt;
     }
+    // An absent number reads as 0, as every absent setting does.
     if (pick == kNotANumber) return 0;
     if (pick < 0 || pick >= kGameLanguageCount) {
         tarnel::log("language: stored pick %d is not a game language, using the device's", pick);

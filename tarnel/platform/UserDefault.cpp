@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,87 @@ std::optional<Value> storable(const Json& value) {
     return std::nullopt;
 }
 
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+size_t skipSpace(std::string_view text, size_t at) {
+    while (at < text.size() && isJsonSpace(text[at])) ++at;
+    return at;
+}
+
+// The index just past the string that opens at `at`, or npos when it never closes.
+size_t pastString(std::string_view text, size_t at) {
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+struct RawMember {
+    std::string key;
+    std::string_view value;  // unjudged text, may be empty
+};
+
+// Splits a top-level object into its members without judging the values, so that one value the
+// parser refuses (1e400, NaN) costs that key only. nullopt when the object's frame itself is
+// broken (not an object, cut short, a bad key): then nothing in it can be trusted.
+std::optional<std::vector<RawMember>> splitMembers(std::string_view text) {
+    std::vector<RawMember> members;
+    size_t at = skipSpace(text, 0);
+    if (at == text.size() || text[at] != '{') return std::nullopt;
+    at = skipSpace(text, at + 1);
+    const auto closedAt = [&](size_t brace) {
+        return skipSpace(text, brace + 1) == text.size() ? std::optional(members) : std::nullopt;
+    };
+    if (at < text.size() && text[at] == '}') return closedAt(at);
+    while (true) {
+        if (at == text.size() || text[at] != '"') return std::nullopt;
+        const size_t keyEnd = pastString(text, at);
+        if (keyEnd == std::string_view::npos) return std::nullopt;
+        const Json key = Json::parse(text.substr(at, keyEnd - at), nullptr, false);
+        if (!key.is_string()) return std::nullopt;
+        at = skipSpace(text, keyEnd);
+        if (at == text.size() || text[at] != ':') return std::nullopt;
+        const size_t valueStart = at + 1;
+        int depth = 0;
+        for (at = valueStart; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '"') {
+                at = pastString(text, at);
+                if (at == std::string_view::npos) return std::nullopt;
+                --at;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            } else if (depth == 0 && (c == ',' || c == '}')) {
+                break;
+            }
+        }
+        if (at == text.size()) return std::nullopt;
+        size_t valueEnd = at;
+        const size_t first = skipSpace(text, valueStart);
+        while (valueEnd > first && isJsonSpace(text[valueEnd - 1])) --valueEnd;
+        members.push_back({key.get<std::string>(), text.substr(first, valueEnd - first)});
+        if (text[at] == '}') return closedAt(at);
+        at = skipSpace(text, at + 1);
+    }
+}
+
+// A short, printable form of what a file held, for a log line.
+std::string excerpt(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    std::string shown;
+    for (const char c : text.substr(0, kLongest)) {
+        shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    }
+    if (text.size() > kLongest) shown += "...";
+    return shown;
+}
+
 }  // namespace
 
 UserDefault& UserDefault::instance() {
@@ -74,19 +157,43 @@ void UserDefault::ensureLoaded() {
         return;
     }
     const Json root = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        corrupt_ = true;
-        corruptBytes_.assign(bytes->begin(), bytes->end());
+    if (root.is_object()) {
+        for (const auto& [key, value] : root.items()) keep(key, value);
+        return;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const auto members = root.is_discarded() ? splitMembers(text) : std::nullopt;
+    // Whatever is dropped now, the file as it was is set aside by the next save, never lost.
+    corrupt_ = true;
+    corruptBytes_.assign(text);
+    if (!members) {
         log("settings: ignoring corrupt %s (%s); it is kept as %s when settings are next saved", kFileName,
             root.is_discarded() ? "not JSON" : "not an object", kCorruptFileName);
         return;
     }
-    for (const auto& [key, value] : root.items()) {
-        if (auto typed = storable(value)) {
-            values_.emplace(key, std::move(*typed));
+    for (const RawMember& member : *members) {
+        const Json value = Json::parse(member.value, nullptr, false);
+        if (value.is_discarded()) {
+            // Kept as null, so the key still reads as there but unusable (a flag not true, a pick
+            // that is no number) rather than as never set.
+            keep(member.key, Json());
+            log("settings: %s in %s holds an unreadable value (%s); using its default, the file is kept as %s "
+                "when settings are next saved",
+                excerpt(member.key).c_str(), kFileName, excerpt(member.value).c_str(), kCorruptFileName);
         } else {
-            foreign_.emplace(key, value.dump());
+            keep(member.key, value);
         }
+    }
+}
+
+void UserDefault::keep(const std::string& key, const nlohmann::json& value) {
+    // A key written twice keeps its last value, as the parser does.
+    values_.erase(key);
+    foreign_.erase(key);
+    if (auto typed = storable(value)) {
+        values_.emplace(key, std::move(*typed));
+    } else {
+        foreign_.emplace(key, value.dump());
     }
 }
 
@@ -97,6 +204,10 @@ const UserDefault::Value* UserDefault::find(const std::string& key) {
 }
 
 // --- Reading
+
+bool UserDefault::hasValueForKey(const std::string& key) {
+    return find(key) != nullptr || foreign_.count(key) > 0;
+}
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     return typedOr<bool>(find(key), defaultValue);

@@ -4,9 +4,11 @@
 // float, string). The file is read on first use; set* changes memory only and flush() writes
 // the whole file through FileUtils::writeFileAtomically. A missing file is an empty store.
 // Keys holding something else (null, a list, an object, a number past 32 bits, as a later
-// version may write) read as the default and are written back unchanged until set. Only a file
-// that is not a JSON object is corrupt: it reads as empty with one log line, and the flush that
-// replaces it first keeps its bytes as "UserDefault.json.corrupt".
+// version may write) read as the default and are written back unchanged until set. A value the
+// parser refuses (1e400, NaN, a broken list) costs only its key: one log line, and it is kept as
+// null (reads as the default); the others are kept. Only a file whose object itself is broken (not an object, cut short) is
+// corrupt: it reads as empty with one log line. Either way the flush that replaces such a file
+// first keeps its bytes as "UserDefault.json.corrupt".
 //
 //   auto& settings = tarnel::UserDefault::instance();
 //   if (!settings.getBoolForKey("soundOff")) audio()->playBackgroundMusic("theme.ogg", true);
@@ -18,6 +20,8 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace tarnel {
 
 class UserDefault {
@@ -27,6 +31,7 @@ public:
     static constexpr const char* kCorruptFileName = "UserDefault.json.corrupt";
 
     // A stored value of another type than asked for reads as the default.
+    bool hasValueForKey(const std::string& key);  // of any type, also one this store has no type for
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.f);
@@ -51,6 +56,7 @@ private:
 
     UserDefault() = default;
     void ensureLoaded();
+    void keep(const std::string& key, const nlohmann::json& value);
     const Value* find(const std::string& key);
 
     bool loaded_ = false;

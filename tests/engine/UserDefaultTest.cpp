@@ -112,6 +112,14 @@ TEST_F(UserDefaultTest, OnlyAFileThatIsNotAJsonObjectIsCorruptAndItIsSetAsideWhe
     const std::vector<std::string> corrupt = {
         "",
         "{\"stars\": 3",
+        "{\"stars\": 3, \"bad\": NaN",
+        "{\"stars\": 3,}",
+        "{\"stars\": 3, \"name\": \"cut short}",
+        "{\"stars\": 3} trailing",
+        "{\"stars\": NaN} {",
+        "{stars: 3}",
+        "{\"stars\" 3, \"x\": NaN}",
+        "{\"bad \\u12\": 3, \"x\": NaN}",
         "\x89PNG\r\n\x1a\n garbage",
         "[1, 2, 3]",
         "\"just a string\"",
@@ -135,6 +143,73 @@ TEST_F(UserDefaultTest, OnlyAFileThatIsNotAJsonObjectIsCorruptAndItIsSetAsideWhe
         settings.reset();
         EXPECT_EQ(settings.getIntegerForKey("stars"), 5);
         EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+// One value the parser refuses, among good ones (as a hand edit or another program may leave).
+TEST_F(UserDefaultTest, AnUnreadableValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
+    const std::string huge(1 << 20, 'z');
+    const std::vector<std::string> unreadable = {
+        "1e400", "-1e400", "NaN", "nan", "-Infinity", "1" + std::string(400, '0'), "tru", "", "0x10", "01",
+        "[1, NaN]", "{\"a\": {\"b\": [1e999]}}", "[1, 2}", "\"" + huge + "\\q\"", "\"bad \\u12\"", "3 4",
+    };
+    for (const std::string& value : unreadable) {
+        SCOPED_TRACE(value.substr(0, 40));
+        for (const std::string where : {"first", "middle", "last"}) {
+            SCOPED_TRACE(where);
+            std::string text = "{\n";
+            if (where == "first") text += "\t\"bad\": " + value + ",\n";
+            text += "\t\"stars\": 3,\n\t\"name\": \"a, b } [\\\"\",\n";
+            if (where == "middle") text += "\t\"bad\":" + value + " ,\n";
+            text += "\t\"future\": {\"x\": [1, {\"y\": \"}\"}]},\n\t\"volume\": 0.5";
+            if (where == "last") text += ",\n\t\"bad\": " + value;
+            text += "\n}\n";
+            dir.write(UserDefault::kFileName, text);
+            std::filesystem::remove(dir.path() / UserDefault::kCorruptFileName);
+            settings.reset();
+            CapturedLog log;
+            EXPECT_EQ(settings.getIntegerForKey("stars"), 3);
+            EXPECT_EQ(settings.getStringForKey("name"), "a, b } [\"");
+            EXPECT_EQ(settings.getFloatForKey("volume"), 0.5f);
+            EXPECT_EQ(settings.getFloatForKey("bad", -1.f), -1.f);
+            EXPECT_EQ(settings.getBoolForKey("bad", true), true);
+            EXPECT_TRUE(settings.hasValueForKey("bad")) << "there, but of no type";
+            EXPECT_FALSE(settings.hasValueForKey("absent"));
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find("settings: bad in UserDefault.json holds an unreadable value"), std::string::npos)
+                << log.lines[0];
+            EXPECT_LT(log.lines[0].size(), 300u);
+            EXPECT_EQ(dir.read(UserDefault::kFileName), text) << "nothing is written before a flush";
+
+            settings.setBoolForKey("soundOff", true);
+            ASSERT_TRUE(settings.flush());
+            EXPECT_EQ(dir.read(UserDefault::kCorruptFileName), text) << "what was there is kept aside";
+            const auto stored = nlohmann::json::parse(dir.read(UserDefault::kFileName));
+            EXPECT_EQ(stored, nlohmann::json::parse(R"({"stars": 3, "name": "a, b } [\"", "volume": 0.5,
+                                                        "future": {"x": [1, {"y": "}"}]}, "soundOff": true, "bad": null})"));
+            settings.reset();
+            EXPECT_EQ(settings.getIntegerForKey("stars"), 3);
+            EXPECT_TRUE(settings.getBoolForKey("soundOff"));
+            EXPECT_EQ(log.lines.size(), 1u) << "the saved file reads cleanly";
+        }
+    }
+}
+
+TEST_F(UserDefaultTest, AKeyWrittenTwiceKeepsItsLastReadableValue) {
+    struct Case {
+        const char* text;
+        int stars;  // -1: the default
+    };
+    const Case cases[] = {
+        {R"({"stars": 1, "x": NaN, "stars": 2})", 2},
+        {R"({"stars": 1, "stars": NaN})", -1},
+        {R"({"stars": NaN, "stars": 4})", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dir.write(UserDefault::kFileName, c.text);
+        settings.reset();
+        EXPECT_EQ(settings.getIntegerForKey("stars", -1), c.stars);
     }
 }
 

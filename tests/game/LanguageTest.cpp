@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
 #include "GameState.h"
 #include "GameTest.h"
 #include "Language.h"
 #include "LanguageSelection.h"
 #include "MainScreen.h"
+#include "tarnel/platform/FileUtils.h"
+#include "tarnel/platform/UserDefault.h"
 #include "tarnel/scene/Menu.h"
 #include "tarnel/scene/MenuItem.h"
 
@@ -221,3 +228,91 @@ TEST_F(StoredPickFile, OnlyAWholeNumberInRangeIsTakenAsThePick) {
         EXPECT_EQ(notUsed > 0, c.logged);
     }
 }
+
+TEST_F(StoredPickFile, AFlagThatIsNotTrueOrFalseIsSaidAndTheDeviceIsAsked) {
+    const std::pair<const char*, bool> cases[] = {
+        {"\"yes\"", true}, {"1", true}, {"null", true}, {"[true]", true}, {"false", false},
+    };
+    for (const auto& [flag, logged] : cases) {
+        SCOPED_TRACE(flag);
+        const std::string json = std::string(R"({"IsLocalAppLanguage": )") + flag + R"(, "MyMultiLanguageID": 6})";
+        ASSERT_TRUE(tarnel::FileUtils::instance().writeFileAtomically(tarnel::UserDefault::kFileName, json));
+        setDeviceLanguage("de");
+        logLines.clear();
+        restartProcess();
+        EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, "10");
+        EXPECT_EQ(hasLogContaining("language: stored flag IsLocalAppLanguage is not true or false"), logged);
+    }
+}
+
+namespace {
+
+// One bad value in a settings file the game wrote earlier costs that value only: the pick, the
+// other settings and keys of a later version survive the start-up's save.
+class StoredSettingsFile : public GameTest {};
+
+TEST_F(StoredSettingsFile, OneBadValueCostsOnlyThatValue) {
+    struct Case {
+        const char* key;    // the key that holds the bad value
+        const char* value;  // as it stands in the file
+        int atStartUp;      // what start-up hands to the host (the device speaks German: 10)
+    };
+    const std::string huge = "\"" + std::string(200000, 'x') + "\\q\"";
+    const Case cases[] = {
+        {"Scale_Ratio", "1e400", 6},          {"Scale_Ratio", "NaN", 6},
+        {"isAdColonyAdAvailable", "1e400", 6}, {"Ad_Gravity_Bottom", "[true, NaN]", 6},
+        {"future", "{\"a\": [1e999]}", 6},     {"future", huge.c_str(), 6},
+        {"IsLocalAppLanguage", "1e400", 10},  {"IsLocalAppLanguage", "tru", 10},
+        {"MyMultiLanguageID", "1e400", 10},   {"MyMultiLanguageID", "-Infinity", 10},
+        {"MyMultiLanguageID", "6e", 10},
+    };
+    const std::vector<std::pair<std::string, std::string>> good = {
+        {"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", "6"}, {"isAdColonyAdAvailable", "true"},
+        {"Scale_Ratio", "0.75"},        {"Ad_Gravity_Bottom", "false"}, {"future", "{\"list\": [1, \"}\"]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::string(c.value).substr(0, 20));
+        std::string file = "{";
+        for (const auto& [key, value] : good) {
+            file += (file.size() > 1 ? ",\n\"" : "\n\"") + key + "\": " + (key == c.key ? c.value : value);
+        }
+        file += "\n}\n";
+        auto& files = tarnel::FileUtils::instance();
+        ASSERT_TRUE(files.writeFileAtomically(tarnel::UserDefault::kFileName, file));
+        std::filesystem::remove(files.writableFilePath(tarnel::UserDefault::kCorruptFileName));
+        setDeviceLanguage("de");
+        logLines.clear();
+        restartProcess();  // the next launch finds the file; start-up saves two settings at once
+
+        ASSERT_EQ(hostCallsTo("call_multilang").size(), 1u);
+        EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, std::to_string(c.atStartUp));
+        const auto saidBad = std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
+            return line.find(std::string("settings: ") + c.key + " in UserDefault.json holds an unreadable") !=
+                   std::string::npos;
+        });
+        EXPECT_EQ(saidBad, 1);
+        EXPECT_EQ(*files.getDataFromWritableFile(tarnel::UserDefault::kCorruptFileName),
+                  std::vector<uint8_t>(file.begin(), file.end()))
+            << "the file as it was is kept aside";
+
+        const auto bytes = files.getDataFromWritableFile(tarnel::UserDefault::kFileName);
+        ASSERT_TRUE(bytes);
+        const auto saved = nlohmann::json::parse(bytes->begin(), bytes->end());
+        EXPECT_EQ(saved["Scale_Ratio"], 1.0) << "set by start-up";
+        EXPECT_EQ(saved["Ad_Gravity_Bottom"], true) << "set by start-up";
+        for (const auto& [key, value] : good) {
+            if (key == c.key || key == "Scale_Ratio" || key == "Ad_Gravity_Bottom") continue;
+            EXPECT_EQ(saved[key], nlohmann::json::parse(value)) << key;
+        }
+        if (std::string(c.key) != "Scale_Ratio" && std::string(c.key) != "Ad_Gravity_Bottom") {
+            EXPECT_TRUE(saved[c.key].is_null()) << "there, but of no use";
+        }
+
+        restartProcess();  // and the launch after that sees the same
+        EXPECT_EQ(hostCallsTo("call_multilang")[0].argument, std::to_string(c.atStartUp));
+        stepFrames(120);
+        EXPECT_EQ(runningSceneName(), "MainScreen");
+    }
+}
+
+}  // namespace
