@@ -7,7 +7,6 @@
 #include "GameState.h"
 #include "IrisTransition.h"
 #include "SettingPanel.h"
-#include "StageChain.h"
 #include "StageExit.h"
 #include "tarnel/actions/Actions.h"
 #include "tarnel/base/Log.h"
@@ -395,8 +394,7 @@ void HairSalon::RemoveChildDrop(tarnel::Node* node) {
 
 void HairSalon::onBackPressed() {
     if (!keyOn_ || leaving()) return;
-    tarnel::audio()->stopAllEffects();
-    StageExit::leave(this, levelScreenScene, 1.0f);
+    StageExit::back(this);
 }
 
 void HairSalon::stageLeaves() { leave(); }

@@ -8,7 +8,6 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
-#include "StageChain.h"
 #include "StageExit.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
@@ -199,8 +198,7 @@ void P2_MakeUp::speakLater(float delay, const char* line, float seconds) {
 
 void P2_MakeUp::onBackPressed() {
     if (!stillInCharge()) return;
-    tarnel::audio()->stopAllEffects();
-    StageExit::leave(this, levelScreenScene, 1.0f);
+    StageExit::back(this);
 }
 
 void P2_MakeUp::stageLeaves() { stopAsLeaving(); }

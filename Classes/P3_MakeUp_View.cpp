@@ -8,7 +8,6 @@
 #include "IrisTransition.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "StageChain.h"
 #include "StageExit.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
@@ -215,8 +214,7 @@ int P3_MakeUp_View::entryLook(StyleCategory category) const {
 
 void P3_MakeUp_View::onBackPressed() {
     if (leaving_) return;
-    tarnel::audio()->stopAllEffects();
-    StageExit::leave(this, levelScreenScene, 1.0f);
+    StageExit::back(this);
 }
 
 void P3_MakeUp_View::stageLeaves() { leave(); }

@@ -8,7 +8,6 @@
 #include "StageExit.h"
 #include "tarnel/base/Log.h"
 #include "tarnel/core/Director.h"
-#include "tarnel/platform/Audio.h"
 #include "tarnel/scene/Label.h"
 #include "tarnel/scene/Scene.h"
 
@@ -64,6 +63,5 @@ bool PlaceholderStage::init(int runningView) {
 
 void PlaceholderStage::onBackPressed() {
     setKeypadEnabled(false);
-    tarnel::audio()->stopAllEffects();
-    StageExit::leave(this, levelScreenScene, 1.0f);
+    StageExit::back(this);
 }

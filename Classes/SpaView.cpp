@@ -13,7 +13,6 @@
 #include "ParticleSetup.h"
 #include "ScreenHandles.h"
 #include "SettingPanel.h"
-#include "StageChain.h"
 #include "StageExit.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
@@ -267,8 +266,7 @@ void SpaView::tool_finish_prtcl(float) {
 }
 
 void SpaView::onBackPressed() {
-    tarnel::audio()->stopAllEffects();
-    StageExit::leave(this, levelScreenScene, 1.0f);
+    StageExit::back(this);
 }
 
 // --- Eyes and water ---------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "IrisTransition.h"
+#include "StageChain.h"
 #include "tarnel/base/RefPtr.h"
 #include "tarnel/core/Director.h"
+#include "tarnel/platform/Audio.h"
 #include "tarnel/scene/ParticleSystem.h"
 #include "tarnel/scene/Scene.h"
 #include "tarnel/scene/SkeletonAnimation.h"
@@ -47,4 +49,9 @@ bool StageExit::leave(tarnel::Node* stage, const std::function<tarnel::Scene*()>
     forgetPending(stage);
     director.replaceScene(iris);
     return true;
+}
+
+bool StageExit::back(tarnel::Node* stage) {
+    if (tarnel::Audio* sound = tarnel::audio()) sound->stopAllEffects();
+    return leave(stage, levelScreenScene, 1.0f);
 }

@@ -4,6 +4,7 @@
 // way out (Back, the setting panel's menu and arrows, the dress-up's own buttons) ends here:
 //
 //   if (StageExit::leave(this, levelScreenScene, 1.0f)) { /* the change is asked */ }
+//   void Stage::onBackPressed() { StageExit::back(this); }
 //   StageExit::leave(this, [] { return stageScene(4); }, 0.5f);
 //
 // A stage with state of its own to drop as it goes (a voice id, a leaving flag, input) derives
@@ -33,6 +34,10 @@ public:
     // screen or a scene change is already asked for (then nothing is built), or when no iris can
     // be made (no incoming scene).
     static bool leave(tarnel::Node* stage, const std::function<tarnel::Scene*()>& incoming, float seconds);
+
+    // The stages' Back: every sound still playing stops (the stage's own voice among them), then
+    // the stage leaves for the building with a 1 s iris.
+    static bool back(tarnel::Node* stage);
 
     // Every timer and every action that would call back or sound, on `stage` and everything under
     // it, widgets included. Moves and fades play on, and so do the engine's own animated nodes

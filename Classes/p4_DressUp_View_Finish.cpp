@@ -106,8 +106,7 @@ void p4_DressUp_View::previousStage() {
 }
 
 void p4_DressUp_View::onBackPressed() {
-    tarnel::audio()->stopAllEffects();
-    leaveFor(levelScreenScene);
+    StageExit::back(this);
 }
 
 void p4_DressUp_View::leaveFor(const std::function<tarnel::Scene*()>& incoming) {
