@@ -191,10 +191,11 @@ void HairSalon::onEnterTransitionDidFinish() {
 // One finger at a time while a tool works: a resting palm would work the hair under it too, and
 // its lift would end the finger's drag. A finger that has done nothing gives way to the next one.
 void HairSalon::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
-    if (touches.empty() || leaving() || (finger_ != tarnel::kNoFinger && working)) return;
-    finger_ = touches.front()->getId();
+    if (touches.empty() || leaving()) return;
+    const tarnel::Touch* touch = finger_.take(touches, working);
+    if (!touch) return;
     touchDown_ = true;
-    const Vec2 p = convertToNodeSpace(touches.front()->getLocation());
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
     drag_start = p;
     last_point = p;
     if (active_[tool::kDryer - 1]) {
@@ -208,7 +209,7 @@ void HairSalon::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void HairSalon::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    const tarnel::Touch* touch = finger_.in(touches);
     if (!touch || leaving() || !touchDown_) return;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (p.distance(last_point) < kThrottle) return;
@@ -280,9 +281,9 @@ void HairSalon::startToolSound() {
 }
 
 void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    const tarnel::Touch* touch = finger_.in(touches);
     if (!touch || leaving()) return;
-    finger_ = tarnel::kNoFinger;
+    finger_.forget();
     touchDown_ = false;
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     // The dryer's flutter ends; each strand keeps the frame it shows.
@@ -294,8 +295,8 @@ void HairSalon::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
 
 void HairSalon::onTouchesCancelled(const std::vector<tarnel::Touch*>& touches) {
     // A finger taken away by the system (the app going to the background) is a release, never a tap.
-    if (!tarnel::findTouch(touches, finger_) || leaving()) return;
-    finger_ = tarnel::kNoFinger;
+    if (!finger_.in(touches) || leaving()) return;
+    finger_.forget();
     touchDown_ = false;
     for (tarnel::Sprite* strand : strands_) strand->stopAllActions();
     stopFlutter();

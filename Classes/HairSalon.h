@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FollowedFinger.h"
 #include "HairModel.h"
 #include "HairSalonAtlas.h"
 #include "HairSalonLayout.h"
@@ -194,7 +195,7 @@ private:
     bool arrived_ = false;
     bool touchDown_ = false;
     // The one finger the salon follows while a tool works on the hair.
-    int finger_ = tarnel::kNoFinger;
+    FollowedFinger finger_;
     tarnel::Color3B paint_colour = salon_hair::kHairColour;
     int bubble_tag = kFirstBubbleTag;
     int drop_tag = kFirstDropTag;

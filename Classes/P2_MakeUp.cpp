@@ -108,9 +108,10 @@ bool P2_MakeUp::init() {
 // finger that carries nothing gives way to the next one.
 void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     const bool carrying = tool_step % 2 != 0;
-    if (touches.empty() || !stillInCharge() || (finger_ != tarnel::kNoFinger && carrying)) return;
-    finger_ = touches.front()->getId();
-    const Vec2 location = touches.front()->getLocation();
+    if (touches.empty() || !stillInCharge()) return;
+    const tarnel::Touch* touch = finger_.take(touches, carrying);
+    if (!touch) return;
+    const Vec2 location = touch->getLocation();
     touch_point = convertToNodeSpace(location);
     body_point = body_->convertToNodeSpace(location);
     stroke_from = touch_point;
@@ -121,7 +122,7 @@ void P2_MakeUp::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    const tarnel::Touch* touch = finger_.in(touches);
     if (!touch || !stillInCharge()) return;
     const Vec2 location = touch->getLocation() + Vec2(static_cast<float>(I5_Width), 0);
     touch_point = convertToNodeSpace(location);
@@ -136,9 +137,7 @@ void P2_MakeUp::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void P2_MakeUp::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    if (!tarnel::findTouch(touches, finger_)) return;
-    finger_ = tarnel::kNoFinger;
-    if (!stillInCharge()) return;
+    if (!finger_.release(touches) || !stillInCharge()) return;
     stroke_from = stroke_to = Vec2(-100, -100);
     StopEyeRotation();
     if (P2_setting) P2_setting->SettingShow();
@@ -163,7 +162,7 @@ void P2_MakeUp::tochEnble(float) {
     if (!stillInCharge()) return;
     StopEyeRotation();
     // The finger of the finished step was lifted while touch was off.
-    finger_ = tarnel::kNoFinger;
+    finger_.forget();
     setTouchEnabled(true);
     setProgress(0);
     if (tool_step != layout::kAllDone) return;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FollowedFinger.h"
 #include "MakeUpCoverage.h"
 #include "MakeUpLayout.h"
 #include "MakeUpStrokeBrush.h"
@@ -163,7 +164,7 @@ private:
     tarnel::Vec2 stroke_to{-100, -100};
     bool leaving_ = false;
     bool wasRunning_ = false;
-    int finger_ = tarnel::kNoFinger;  // the one finger the stage follows
+    FollowedFinger finger_;
     MakeUpCoverage coverage_;
 
     // --- Nodes (owned by the tree; these are plain references)

@@ -123,12 +123,12 @@ bool SpaView::init() {
 void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
     const bool picked = std::exchange(toolPickedByThisTouch_, false);
     const bool busy = selectedTool_ != spa_tool::kNone && selectedTool_ != spa_tool::kStripApplied;
-    if (touches.empty() || (finger_ != tarnel::kNoFinger && busy && !picked)) return;
-    finger_ = touches.front()->getId();
-    touch_ = convertToNodeSpace(touches.front()->getLocation());
+    const tarnel::Touch* first = finger_.take(touches, busy && !picked);
+    if (!first) return;
+    touch_ = convertToNodeSpace(first->getLocation());
     strokePrevious_ = touch_ + Vec2(2 * design::rx(), 91 * design::ry());
     if (const ToolButton* shower = buttonFor(spa_tool::kShower4); shower && toolsTouchable(shower->item)) {
-        const Vec2 local = shower->item->convertToNodeSpace(touches.front()->getLocation());
+        const Vec2 local = shower->item->convertToNodeSpace(first->getLocation());
         const tarnel::Size size = shower->item->getContentSize();
         if (tarnel::Rect(0, 0, size.width, size.height).containsPoint(local)) showerGrabbedOnPage4_ = true;
     }
@@ -140,7 +140,7 @@ void SpaView::onTouchesBegan(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    const tarnel::Touch* touch = finger_.in(touches);
     if (!touch) return;
     touch_ = convertToNodeSpace(touch->getLocation());
     switch (selectedTool_) {
@@ -168,9 +168,8 @@ void SpaView::onTouchesMoved(const std::vector<tarnel::Touch*>& touches) {
 }
 
 void SpaView::onTouchesEnded(const std::vector<tarnel::Touch*>& touches) {
-    const tarnel::Touch* touch = tarnel::findTouch(touches, finger_);
+    const tarnel::Touch* touch = finger_.release(touches);
     if (!touch) return;
-    finger_ = tarnel::kNoFinger;
     touch_ = convertToNodeSpace(touch->getLocation());
     eyesForSlices();
     spaSetting->SettingShow();

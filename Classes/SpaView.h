@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "FollowedFinger.h"
 #include "tarnel/base/Geometry.h"
 #include "tarnel/core/Touch.h"
 #include "tarnel/scene/Layer.h"
@@ -234,7 +235,7 @@ private:
     tarnel::Vec2 touch_;
     bool showerGrabbedOnPage4_ = false;
     // The one finger the stage follows; a tool picked by another finger hands the stage to it.
-    int finger_ = tarnel::kNoFinger;
+    FollowedFinger finger_;
     bool toolPickedByThisTouch_ = false;
     // --- Tools
     int selectedTool_ = spa_tool::kNone;
