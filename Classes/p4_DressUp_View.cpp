@@ -304,7 +304,9 @@ void p4_DressUp_View::buildStrip(DressUpCatalogue catalogue, Vec2 at, int menuZ)
 
 void p4_DressUp_View::mainSound(float) {
     setKeypadEnabled(true);
-    playVoice(kGreeting);
+    // Done may be tapped before the greeting: the invitation to dress up would come over the
+    // finishing line.
+    if (!finished_) playVoice(kGreeting);
 }
 
 void p4_DressUp_View::playVoice(const char* file) { voiceId_ = tarnel::audio()->playEffect(file); }

@@ -89,6 +89,26 @@ TEST_F(DressUpFinishTest, AFinishBeforeThePanelsArrivedStillClearsThem) {
     EXPECT_TRUE(thumbsInView(DressUpCatalogue::Dress).empty());
 }
 
+// Done tapped before the greeting is due: the invitation to dress up would come over the
+// finishing line and the finished picture. The Back key still comes on.
+TEST_F(DressUpFinishTest, AFinishBeforeTheGreetingSilencesTheGreeting) {
+    for (const float tappedAt : {0.1f, 1.0f, 1.95f}) {
+        SCOPED_TRACE(tappedAt);
+        tarnel::Director::reset();
+        resetGameStateForTests();
+        applyDeviceProfile();
+        audio.clearEvents();
+        enter();
+        seconds(tappedAt);
+        tapDone();
+        ASSERT_TRUE(stage->isFinished());
+        seconds(3.0f);
+        EXPECT_EQ(timesPlayed("TIME TO DRESS UP DIFFRENTLY TODAY.mp3"), 0);
+        EXPECT_EQ(timesPlayed("HEY I LOOK SO BEAUTIFUL.mp3"), 1);
+        EXPECT_TRUE(stage->isKeypadEnabled());
+    }
+}
+
 TEST_F(DressUpFinishTest, SharingSavesTheDesignSizedPictureWithAlphaAndOpensTheSheet) {
     finishStage();
     tapNode(stage->getShareButton());
