@@ -41,8 +41,10 @@ tarnel::Action* pressTo(float peak) {
 void p4_DressUp_View::finish() {
     const float rx = design::rx(), ry = design::ry(), s = design::s();
     finished_ = true;
-    // A compliment still due would cut the finishing line short.
+    // A compliment still due would cut the finishing line short; the greeting or a compliment
+    // still speaking would be said over it.
     unschedule(&p4_DressUp_View::random_vocal);
+    if (voiceId_ != 0) tarnel::audio()->stopEffect(voiceId_);
     playVoice(kFinishVoice);
     backdrop_[0]->setVisible(true);
     backdrop_[1]->setVisible(true);

@@ -109,6 +109,26 @@ TEST_F(DressUpFinishTest, AFinishBeforeTheGreetingSilencesTheGreeting) {
     }
 }
 
+// Done tapped while the greeting still speaks: the finishing line is not said over it.
+TEST_F(DressUpFinishTest, TheFinishingLineCutsTheGreetingStillSpeaking) {
+    enter();
+    waitForPanels();
+    const auto idOf = [&](const std::string& file) {
+        for (const std::string& line : audio.events()) {
+            const std::string prefix = "effect play \"" + file + "\" id=";
+            if (line.rfind(prefix, 0) == 0) return static_cast<unsigned>(std::stoul(line.substr(prefix.size())));
+        }
+        return 0u;
+    };
+    const unsigned greeting = idOf("TIME TO DRESS UP DIFFRENTLY TODAY.mp3");
+    ASSERT_NE(greeting, 0u);
+    ASSERT_TRUE(audio.playingEffects().count(greeting));
+    tapDone();
+    ASSERT_TRUE(stage->isFinished());
+    EXPECT_FALSE(audio.playingEffects().count(greeting));
+    EXPECT_TRUE(audio.playingEffects().count(idOf("HEY I LOOK SO BEAUTIFUL.mp3")));
+}
+
 TEST_F(DressUpFinishTest, SharingSavesTheDesignSizedPictureWithAlphaAndOpensTheSheet) {
     finishStage();
     tapNode(stage->getShareButton());
