@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the parser fuzzers with clang's libFuzzer, ASan and UBSan straight from the sources,
+# Builds the parser fuzzers (and the settings file reader) with clang's libFuzzer, ASan and UBSan straight from the sources,
 # seeds them from tests/fixtures and runs each for a few seconds. Fails when one finds a crash.
 # Skips (exit 0) when clang++ or the libFuzzer runtime is missing.
 #
@@ -50,9 +50,10 @@ declare -A SOURCES=(
                   tarnel/scene/ParticleEmitter.cpp tarnel/platform/FileUtils.cpp"
     [fuzz_skeleton]="tests/fuzz/fuzz_skeleton.cpp tarnel/scene/SkeletonAtlas.cpp tarnel/scene/SkeletonData.cpp
                      tarnel/scene/SkeletonPose.cpp"
+    [fuzz_settings]="tests/fuzz/fuzz_settings.cpp tarnel/platform/UserDefault.cpp tarnel/platform/FileUtils.cpp"
 )
-declare -A LIBS=([fuzz_png]="-lpng -lz" [fuzz_plist]="-lpugixml -lz" [fuzz_skeleton]="")
-TARGETS="fuzz_png fuzz_plist fuzz_skeleton"
+declare -A LIBS=([fuzz_png]="-lpng -lz" [fuzz_plist]="-lpugixml -lz" [fuzz_skeleton]="" [fuzz_settings]="")
+TARGETS="fuzz_png fuzz_plist fuzz_skeleton fuzz_settings"
 
 # Seeds: fixture files of each kind; skeletons as JSON, a NUL byte, then atlas text.
 seed() {
@@ -69,6 +70,11 @@ seed() {
                 { cat "$json"; printf '\0'; cat "$atlas"; } >"$dir/seed_$n"
             done
         done
+        ;;
+    fuzz_settings)
+        printf '{"IsLocalAppLanguage": true, "MyMultiLanguageID": 6, "Scale_Ratio": 1.0}' >"$dir/good"
+        printf '{"a": 1e400, "b": [1, NaN], "c": "x, } [\\"", "d": {"e": "}"}}' >"$dir/bad_values"
+        printf '{"stars": 3, "stars": -Infinity, "name": "\\u12"}' >"$dir/twice"
         ;;
     esac
     echo "$dir"
