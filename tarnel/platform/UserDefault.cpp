@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -118,6 +119,28 @@ std::optional<std::vector<RawMember>> splitMembers(std::string_view text) {
     }
 }
 
+// Settings hold flat values; a later version's may nest a little. Much deeper nesting is junk,
+// and writing it back would recurse once a level (a phone's game thread has a small stack).
+constexpr int kDeepestValue = 64;
+
+// How deep lists and objects nest in `text`, strings skipped.
+int nestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = pastString(text, i);
+            if (i == std::string_view::npos) break;
+            --i;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // A short, printable form of what a file held, for a log line.
 std::string excerpt(std::string_view text) {
     constexpr size_t kLongest = 40;
@@ -156,34 +179,37 @@ void UserDefault::ensureLoaded() {
         }
         return;
     }
-    const Json root = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (root.is_object()) {
-        for (const auto& [key, value] : root.items()) keep(key, value);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const auto members = splitMembers(text);
+    if (!members) {
+        setAside(text);
+        log("settings: ignoring corrupt %s (not a whole JSON object); it is kept as %s when settings are next saved",
+            kFileName, kCorruptFileName);
         return;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    const auto members = root.is_discarded() ? splitMembers(text) : std::nullopt;
+    // Each value on its own: one the parser refuses costs its key only.
+    for (const RawMember& member : *members) {
+        const bool tooDeep = nestingDepth(member.value) > kDeepestValue;
+        const Json value = tooDeep ? Json(Json::value_t::discarded) : Json::parse(member.value, nullptr, false);
+        if (!value.is_discarded()) {
+            keep(member.key, value);
+            continue;
+        }
+        // Kept as null, so the key still reads as there but unusable (a flag not true, a pick that
+        // is no number) rather than as never set.
+        keep(member.key, Json());
+        setAside(text);
+        log("settings: %s in %s holds an unreadable value (%s%s); using its default, the file is kept as %s "
+            "when settings are next saved",
+            excerpt(member.key).c_str(), kFileName, tooDeep ? "nested too deep: " : "",
+            excerpt(member.value).c_str(), kCorruptFileName);
+    }
+}
+
+void UserDefault::setAside(std::string_view text) {
     // Whatever is dropped now, the file as it was is set aside by the next save, never lost.
     corrupt_ = true;
     corruptBytes_.assign(text);
-    if (!members) {
-        log("settings: ignoring corrupt %s (%s); it is kept as %s when settings are next saved", kFileName,
-            root.is_discarded() ? "not JSON" : "not an object", kCorruptFileName);
-        return;
-    }
-    for (const RawMember& member : *members) {
-        const Json value = Json::parse(member.value, nullptr, false);
-        if (value.is_discarded()) {
-            // Kept as null, so the key still reads as there but unusable (a flag not true, a pick
-            // that is no number) rather than as never set.
-            keep(member.key, Json());
-            log("settings: %s in %s holds an unreadable value (%s); using its default, the file is kept as %s "
-                "when settings are next saved",
-                excerpt(member.key).c_str(), kFileName, excerpt(member.value).c_str(), kCorruptFileName);
-        } else {
-            keep(member.key, value);
-        }
-    }
 }
 
 void UserDefault::keep(const std::string& key, const nlohmann::json& value) {

@@ -5,8 +5,8 @@
 // the whole file through FileUtils::writeFileAtomically. A missing file is an empty store.
 // Keys holding something else (null, a list, an object, a number past 32 bits, as a later
 // version may write) read as the default and are written back unchanged until set. A value the
-// parser refuses (1e400, NaN, a broken list) costs only its key: one log line, and it is kept as
-// null (reads as the default); the others are kept. Only a file whose object itself is broken (not an object, cut short) is
+// parser refuses (1e400, NaN, a broken list, lists nested past 64 levels) costs only its key: one
+// log line, and it is kept as null (reads as the default); the others are kept. Only a file whose object itself is broken (not an object, cut short) is
 // corrupt: it reads as empty with one log line. Either way the flush that replaces such a file
 // first keeps its bytes as "UserDefault.json.corrupt".
 //
@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <nlohmann/json_fwd.hpp>
@@ -57,6 +58,7 @@ private:
     UserDefault() = default;
     void ensureLoaded();
     void keep(const std::string& key, const nlohmann::json& value);
+    void setAside(std::string_view text);
     const Value* find(const std::string& key);
 
     bool loaded_ = false;

@@ -152,6 +152,8 @@ TEST_F(UserDefaultTest, AnUnreadableValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
     const std::vector<std::string> unreadable = {
         "1e400", "-1e400", "NaN", "nan", "-Infinity", "1" + std::string(400, '0'), "tru", "", "0x10", "01",
         "[1, NaN]", "{\"a\": {\"b\": [1e999]}}", "[1, 2}", "\"" + huge + "\\q\"", "\"bad \\u12\"", "3 4",
+        // Valid, but nested past any setting: writing it back would recurse once a level.
+        std::string(65, '[') + std::string(65, ']'), std::string(200000, '[') + std::string(200000, ']'),
     };
     for (const std::string& value : unreadable) {
         SCOPED_TRACE(value.substr(0, 40));
@@ -217,6 +219,7 @@ TEST_F(UserDefaultTest, AKeyWrittenTwiceKeepsItsLastReadableValue) {
 TEST_F(UserDefaultTest, KeysOfAnUnknownTypeReadAsTheDefaultAndAreWrittenBackUnchanged) {
     const std::vector<std::string> foreign = {
         "[1, 2]", "null", "{\"value\": 3, \"list\": [true, \"x\"]}", "4294967296", "-2147483649", "1e300", "[]",
+        std::string(64, '[') + std::string(64, ']'),
     };
     for (const std::string& value : foreign) {
         SCOPED_TRACE(value);

@@ -258,10 +258,12 @@ TEST_F(StoredSettingsFile, OneBadValueCostsOnlyThatValue) {
         int atStartUp;      // what start-up hands to the host (the device speaks German: 10)
     };
     const std::string huge = "\"" + std::string(200000, 'x') + "\\q\"";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"Scale_Ratio", "1e400", 6},          {"Scale_Ratio", "NaN", 6},
         {"isAdColonyAdAvailable", "1e400", 6}, {"Ad_Gravity_Bottom", "[true, NaN]", 6},
         {"future", "{\"a\": [1e999]}", 6},     {"future", huge.c_str(), 6},
+        {"future", deep.c_str(), 6},
         {"IsLocalAppLanguage", "1e400", 10},  {"IsLocalAppLanguage", "tru", 10},
         {"MyMultiLanguageID", "1e400", 10},   {"MyMultiLanguageID", "-Infinity", 10},
         {"MyMultiLanguageID", "6e", 10},
