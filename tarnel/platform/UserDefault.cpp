@@ -208,6 +208,7 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::setAside(std::string_view text) {
     // Whatever is dropped now, the file as it was is set aside by the next save, never lost.
+    if (corrupt_) return;
     corrupt_ = true;
     corruptBytes_.assign(text);
 }
