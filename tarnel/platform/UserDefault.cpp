@@ -188,6 +188,8 @@ void UserDefault::ensureLoaded() {
         return;
     }
     // Each value on its own: one the parser refuses costs its key only.
+    constexpr size_t kBadValuesSaid = 5;  // a mangled file is not a page of log
+    size_t bad = 0;
     for (const RawMember& member : *members) {
         const bool tooDeep = nestingDepth(member.value) > kDeepestValue;
         const Json value = tooDeep ? Json(Json::value_t::discarded) : Json::parse(member.value, nullptr, false);
@@ -199,10 +201,14 @@ void UserDefault::ensureLoaded() {
         // is no number) rather than as never set.
         keep(member.key, Json());
         setAside(text);
+        if (++bad > kBadValuesSaid) continue;
         log("settings: %s in %s holds an unreadable value (%s%s); using its default, the file is kept as %s "
             "when settings are next saved",
             excerpt(member.key).c_str(), kFileName, tooDeep ? "nested too deep: " : "",
             excerpt(member.value).c_str(), kCorruptFileName);
+    }
+    if (bad > kBadValuesSaid) {
+        log("settings: %zu more unreadable values in %s use their defaults", bad - kBadValuesSaid, kFileName);
     }
 }
 

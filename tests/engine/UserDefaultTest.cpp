@@ -197,6 +197,19 @@ TEST_F(UserDefaultTest, AnUnreadableValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
     }
 }
 
+TEST_F(UserDefaultTest, ManyUnreadableValuesAreSaidInAFewLines) {
+    std::string text = "{\"stars\": 3";
+    for (int i = 0; i < 12; ++i) text += ", \"bad" + std::to_string(i) + "\": NaN";
+    text += "}";
+    dir.write(UserDefault::kFileName, text);
+    CapturedLog log;
+    EXPECT_EQ(settings.getIntegerForKey("stars"), 3);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(settings.getIntegerForKey("bad" + std::to_string(i), -1), -1);
+    ASSERT_EQ(log.lines.size(), 6u);
+    EXPECT_NE(log.lines[4].find("bad4 in UserDefault.json holds an unreadable value"), std::string::npos);
+    EXPECT_NE(log.lines[5].find("7 more unreadable values in UserDefault.json"), std::string::npos) << log.lines[5];
+}
+
 TEST_F(UserDefaultTest, AKeyWrittenTwiceKeepsItsLastReadableValue) {
     struct Case {
         const char* text;
