@@ -133,6 +133,7 @@ struct SceneCase {
     const char* name;
     std::vector<Draw> draws;
     bool covers;  // some part goes into depth
+    bool weighedFewer = false;  // weighing the depth pass leaves some covers out, not all
 };
 
 const BlendFunc kMultiply{blend::DST_COLOR, blend::ONE_MINUS_SRC_ALPHA};
@@ -164,10 +165,11 @@ protected:
         target = RefPtr<RenderTarget>(RenderTarget::create(64, 64));
     }
 
-    Image draw(const std::vector<Draw>& draws, bool covers) {
+    Image draw(const std::vector<Draw>& draws, bool covers, const DepthPassCosts& costs = DepthPassCosts::none()) {
         GlesRenderer::Options options;
         options.depthCovers = covers;
         renderer->setOptions(options);
+        renderer->setDepthPassCosts(costs);
         renderer->beginFrame(context->drawablePixels(), context->drawablePixels(), {0.1f, 0.2f, 0.3f, 0.5f});
         for (const Draw& d : draws) {
             const Quad quad = turnedSquare(d.centre, d.side, d.degrees, d.color, d.uv, d.flipped);
@@ -263,19 +265,43 @@ TEST_F(DepthCoversTest, FramesAreTheSameToTheBitWithAndWithoutCovers) {
              }
              return d;
          }(), true},
+        {"a backdrop and a faint layer over the window, then locks: some batches tested, some covers left out",
+         [] {
+             std::vector<Draw> d;
+             d.push_back({.picture = 3, .centre = {64, 64}, .side = 128});
+             for (int i = 0; i < 6; ++i) {  // overlapping along the top: they hide one another
+                 d.push_back({.picture = 0, .centre = {float(22 + i * 16), 34}, .side = 56, .degrees = float(i * 9),
+                              .flipped = i % 2 == 1});
+             }
+             d.push_back({.picture = 1, .centre = {64, 64}, .side = 128, .color = {40, 40, 40, 40}, .blend = kAdditive});
+             // Hides the backdrop (copied, nothing to save) and a small share of the faint layer.
+             d.push_back({.picture = 0, .centre = {100, 104}, .side = 44});
+             return d;
+         }(), true, true},
     };
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Image plain = draw(c.draws, false);
         EXPECT_EQ(renderer->shortcutsUsedLastFrame().depthCovers, 0);
         const Image covered = draw(c.draws, true);
+        const int everyCover = renderer->shortcutsUsedLastFrame().depthCovers;
         if (c.covers) {
-            EXPECT_GT(renderer->shortcutsUsedLastFrame().depthCovers, 0) << "nothing went into depth";
+            EXPECT_GT(everyCover, 0) << "nothing went into depth";
         }
-        ASSERT_EQ(plain.width, covered.width);
-        int differing = 0;
-        for (size_t k = 0; k < plain.rgba.size(); ++k) differing += plain.rgba[k] != covered.rgba[k];
-        EXPECT_EQ(differing, 0) << "channel values that differ";
+        // As the renderer weighs it by default: covers only where they pay, tests only where they hide.
+        const Image weighed = draw(c.draws, true, DepthPassCosts{});
+        const int weighedCovers = renderer->shortcutsUsedLastFrame().depthCovers;
+        EXPECT_LE(weighedCovers, everyCover);
+        if (c.weighedFewer) {
+            EXPECT_GT(weighedCovers, 0);
+            EXPECT_LT(weighedCovers, everyCover);
+        }
+        for (const Image* frame : {&covered, &weighed}) {
+            ASSERT_EQ(plain.width, frame->width);
+            int differing = 0;
+            for (size_t k = 0; k < plain.rgba.size(); ++k) differing += plain.rgba[k] != frame->rgba[k];
+            EXPECT_EQ(differing, 0) << "channel values that differ, " << (frame == &covered ? "every cover" : "weighed");
+        }
     }
 }
 

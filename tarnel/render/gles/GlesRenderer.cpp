@@ -29,6 +29,10 @@ constexpr float kMinCoverPixels = 400;
 // A cover pays when what was drawn before under it adds up to this many layers (a guess from each
 // batch's bounds): under that, drawing it into depth costs more than the shading it saves.
 constexpr double kMinLayersUnder = 1.2;
+// What shading a pixel costs beside a blended, filtered, tinted one: drawn with blending off,
+// and in colour alone. A backdrop copied in costs nothing a cover could save.
+constexpr double kUnblendedShading = 0.85;
+constexpr double kColourShading = 0.6;
 // Sprites up to this side in pixels may go out as points (where setting up dominates).
 constexpr float kMaxPointSprite = 64;
 
@@ -508,11 +512,14 @@ void GlesRenderer::appendPicture(const Quad& quad, std::span<const Quad> drawn, 
                                      [&](const Quad& q) {
                                          const float area = quadArea(q) * pixels;
                                          return area < kMinCoverPixels ||
-                                                layersUnder(boundsOf({&q, 1})) < kMinLayersUnder * area;
+                                                depthPlan_.pixelsUnder(boundsOf({&q, 1})) < kMinLayersUnder * area;
                                      }),
                       covers_.end());
         coverOrder_.resize(covers_.size(), nextOrder_);
-        for (size_t k = first; k < covers_.size(); ++k) coverBounds_.push_back(boundsOf({&covers_[k], 1}));
+        for (size_t k = first; k < covers_.size(); ++k) {
+            const float area = quadArea(covers_[k]);
+            depthPlan_.addCover(boundsOf({&covers_[k], 1}), area, area * pixels, nextOrder_);
+        }
     }
     if (covers) addDrawn(drawn);
     append(drawn, nextOrder_);
@@ -521,25 +528,9 @@ void GlesRenderer::appendPicture(const Quad& quad, std::span<const Quad> drawn, 
 
 void GlesRenderer::addDrawn(std::span<const Quad> quads) {
     if (quads.empty()) return;
-    if (pendingLayer_.pixels == 0) pendingLayer_.bounds = boundsOf(quads);
     double area = 0;
     for (const Quad& q : quads) area += quadArea(q);
-    pendingLayer_.pixels += area * pixelsPerPoint();
-    pendingLayer_.bounds = unionOf(pendingLayer_.bounds, boundsOf(quads));
-}
-
-double GlesRenderer::layersUnder(const Rect& box) const {
-    // Each earlier batch's pixels taken as spread evenly over its bounds.
-    auto under = [&box](const DrawnLayer& layer) {
-        const Rect& b = layer.bounds;
-        const float w = std::min(b.getMaxX(), box.getMaxX()) - std::max(b.getMinX(), box.getMinX());
-        const float h = std::min(b.getMaxY(), box.getMaxY()) - std::max(b.getMinY(), box.getMinY());
-        const double whole = static_cast<double>(b.size.width) * b.size.height;
-        return w > 0 && h > 0 && whole > 0 ? layer.pixels * (static_cast<double>(w) * h / whole) : 0.0;
-    };
-    double pixels = under(pendingLayer_);
-    for (const DrawnLayer& layer : drawnLayers_) pixels += under(layer);
-    return pixels;
+    depthPlan_.addDrawn(boundsOf(quads), area * pixelsPerPoint());
 }
 
 void GlesRenderer::append(std::span<const Quad> quads, uint32_t order) {
@@ -586,9 +577,8 @@ void GlesRenderer::flush() {
         return;
     }
     if (coversWanted()) {
-        if (pendingLayer_.pixels == 0) addDrawn(pending_);  // gathered without looking
-        drawnLayers_.push_back(pendingLayer_);
-        pendingLayer_ = {};
+        if (!depthPlan_.gathering()) addDrawn(pending_);  // gathered without looking
+        depthPlan_.endBatch();
     }
     const bool points = batchPoints_ && points_.size() == pending_.size();
     windowBatches_.push_back({batchTexture_, batchBlend_, batchShader_, mask_, batchOpaque_, batchWhite_, points});
@@ -612,9 +602,8 @@ void GlesRenderer::drawWindowBatches() {
         }
         // Before the depth pass, so that on tile GPUs the window's pass starts with it.
         settleWindowClear(firstDrawnReplacesWindow(hiding));
+        planDepthPass();
         const bool depth = beginDepthPass();
-        const uint32_t lastCover = depth ? *std::max_element(coverOrder_.begin(), coverOrder_.end()) : 0;
-        bool testing = depth;
         for (size_t b = 0; b < windowBatches_.size(); ++b) {
             const WindowBatch& batch = windowBatches_[b];
             const HiddenQuads::Batch& span = windowSpans_[b];
@@ -628,22 +617,8 @@ void GlesRenderer::drawWindowBatches() {
                 mask_ = batch.mask;
                 glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
             }
-            // Only batches a later cover meets can lose pixels: others need no depth read.
-            bool hideable = false;
-            if (depth && span.count > 0 && windowOrder_[span.first] <= lastCover) {
-                const Rect box = boundsOf(std::span<const Quad>(windowQuads_).subspan(span.first, span.count));
-                for (size_t c = 0; c < covers_.size() && !hideable; ++c) {
-                    hideable = coverOrder_[c] > windowOrder_[span.first] && coverBounds_[c].intersectsRect(box);
-                }
-            }
-            if (depth && span.count > 0 && testing != hideable) {
-                testing = !testing;
-                if (testing) {
-                    glEnable(GL_DEPTH_TEST);
-                } else {
-                    glDisable(GL_DEPTH_TEST);
-                }
-            }
+            // Batches drawn over whatever the covers say: the same pixels, without the depth reads.
+            if (depth && span.count > 0) testDepth(depthPlan_.tests(b));
             for (size_t i = span.first; i < span.first + span.count; ++i) {
                 const bool kept = !hiding || hidden_.keeps(i);
                 const std::span<const Quad> quads = kept ? std::span<const Quad>(&windowQuads_[i], 1)
@@ -664,13 +639,42 @@ void GlesRenderer::drawWindowBatches() {
     forgetWindowBatches();
 }
 
+void GlesRenderer::planDepthPass() {
+    batchFirstOrder_.clear();
+    batchShading_.clear();
+    if (coversWanted() && depthPlan_.batches() == windowBatches_.size()) {
+        const bool hiding = options_.hideCovered;
+        for (size_t b = 0; b < windowBatches_.size(); ++b) {
+            const WindowBatch& batch = windowBatches_[b];
+            const HiddenQuads::Batch& span = windowSpans_[b];
+            const bool copied = span.count == 1 && (!hiding || hidden_.keeps(span.first)) &&
+                                isBackdrop(windowQuads_[span.first], 1, batch.shader, batch.opaque, batch.white);
+            batchFirstOrder_.push_back(span.count > 0 ? windowOrder_[span.first] : UINT32_MAX);
+            batchShading_.push_back(copied                                   ? 0.0
+                                    : batch.shader == ShaderKind::ColorOnly ? kColourShading
+                                    : batch.opaque && options_.opaqueBatches ? kUnblendedShading
+                                                                             : 1.0);
+        }
+    }
+    depthPlan_.decide(batchFirstOrder_, batchShading_, static_cast<double>(viewWidth_) * viewHeight_);
+}
+
+bool GlesRenderer::replacesWindow(const Quad& quad, bool opaque, bool points) const {
+    return opaque && !points && BackdropCache::coversView(quad, designSize_);
+}
+
+bool GlesRenderer::isBackdrop(const Quad& quad, size_t count, ShaderKind shader, bool opaque, bool white) const {
+    return options_.backdropCopies && targetStack_.empty() && count == 1 && shader == ShaderKind::TextureColor &&
+           white && replacesWindow(quad, opaque, false);
+}
+
 bool GlesRenderer::firstDrawnReplacesWindow(bool hiding) const {
     for (size_t b = 0; b < windowBatches_.size(); ++b) {
         const HiddenQuads::Batch& span = windowSpans_[b];
         for (size_t i = span.first; i < span.first + span.count; ++i) {
             if (!hiding || hidden_.keeps(i)) {
                 const WindowBatch& batch = windowBatches_[b];
-                return batch.opaque && !batch.points && BackdropCache::coversView(windowQuads_[i], designSize_);
+                return replacesWindow(windowQuads_[i], batch.opaque, batch.points);
             }
             if (!hidden_.piecesOf(i).empty()) return false;  // a cut piece covers less than the window
         }
@@ -685,9 +689,7 @@ void GlesRenderer::forgetWindowBatches() {
     windowOrder_.clear();
     covers_.clear();
     coverOrder_.clear();
-    coverBounds_.clear();
-    drawnLayers_.clear();
-    pendingLayer_ = {};
+    depthPlan_.clear();
     nextOrder_ = 0;
     windowPoints_.clear();
     windowPointFirst_.clear();
@@ -695,8 +697,7 @@ void GlesRenderer::forgetWindowBatches() {
 
 void GlesRenderer::drawPending() {
     if (targetStack_.empty()) {
-        settleWindowClear(batchOpaque_ && !batchPoints_ && !pending_.empty() &&
-                          BackdropCache::coversView(pending_.front(), designSize_));
+        settleWindowClear(!pending_.empty() && replacesWindow(pending_.front(), batchOpaque_, batchPoints_));
     }
     const bool points = batchPoints_ && options_.pointSprites && batchShader_ == ShaderKind::TextureColor &&
                         points_.size() == pending_.size();
@@ -755,13 +756,15 @@ void GlesRenderer::drawQuads(std::span<const Quad> quads) {
 
 bool GlesRenderer::beginDepthPass() {
     const uint32_t levels = depthLevels(depthBits_);
-    if (!coversWanted() || covers_.empty() || nextOrder_ >= levels || levels == 0) return false;
+    if (!coversWanted() || !depthPlan_.on() || nextOrder_ >= levels || levels == 0) return false;
     // Front to back, so each cover is tested against the nearer ones before it is written.
     std::vector<Quad>& quads = frontToBack_;
-    quads.assign(covers_.rbegin(), covers_.rend());
+    quads.clear();
     depths_.clear();
-    for (auto order = coverOrder_.rbegin(); order != coverOrder_.rend(); ++order) {
-        depths_.insert(depths_.end(), 4, depthOf(*order, depthBits_));
+    for (size_t c = covers_.size(); c-- > 0;) {
+        if (!depthPlan_.keepsCover(c)) continue;
+        quads.push_back(covers_[c]);
+        depths_.insert(depths_.end(), 4, depthOf(coverOrder_[c], depthBits_));
     }
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
@@ -797,15 +800,24 @@ bool GlesRenderer::beginDepthPass() {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);  // a picture's own depth passes, what is under a nearer cover does not
     depthPass_ = true;
+    testDepth(false);  // each batch turns it on where it pays
     return true;
 }
 
-void GlesRenderer::endDepthPass() {
-    glDisable(GL_DEPTH_TEST);
-    glDisableVertexAttribArray(kDepth);
-    glVertexAttrib4f(kDepth, 0, 0, 0, 1);
-    depthPass_ = false;
+void GlesRenderer::testDepth(bool on) {
+    if (on == depthPass_) return;
+    if (on) {
+        glEnable(GL_DEPTH_TEST);
+        glEnableVertexAttribArray(kDepth);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDisableVertexAttribArray(kDepth);
+        glVertexAttrib4f(kDepth, 0, 0, 0, 1);
+    }
+    depthPass_ = on;
 }
+
+void GlesRenderer::endDepthPass() { testDepth(false); }
 
 void GlesRenderer::uploadDepths(size_t vertices) {
     depths_.clear();
@@ -819,8 +831,7 @@ void GlesRenderer::uploadDepths(size_t vertices) {
 
 bool GlesRenderer::drawBackdropCopy() {
     // One plain opaque quad over the whole window, from a picture the CPU would filter pixel by pixel.
-    if (!options_.backdropCopies || !targetStack_.empty() || pending_.size() != 1 ||
-        batchShader_ != ShaderKind::TextureColor || !batchOpaque_ || !batchWhite_) {
+    if (pending_.empty() || !isBackdrop(pending_.front(), pending_.size(), batchShader_, batchOpaque_, batchWhite_)) {
         return false;
     }
     const BackdropCache::View view{viewWidth_, viewHeight_, designSize_};

@@ -43,6 +43,7 @@
 #include "tarnel/render/Renderer.h"
 #include "tarnel/render/Texture2D.h"
 #include "tarnel/render/gles/BackdropCache.h"
+#include "tarnel/render/gles/DepthPassPlan.h"
 #include "tarnel/render/gles/HiddenQuads.h"
 #include "tarnel/render/gles/OpaqueInteriors.h"
 #include "tarnel/render/GlesRendererOptions.h"
@@ -91,6 +92,8 @@ public:
         options_ = options;
     }
     const Options& options() const { return options_; }
+    // The prices the depth pass is weighed with (DepthPassCosts::none(): drawn wherever covers are).
+    void setDepthPassCosts(const DepthPassCosts& costs) { depthPlan_.setCosts(costs); }
     // Every shortcut on, or every one off.
     void setShortcuts(bool on) { setOptions(on ? Options{} : Options::none()); }
     // Quads sent to GL by the last finished frame, after trimming.
@@ -156,16 +159,22 @@ private:
     // when there are none or the window cannot take them.
     bool beginDepthPass();
     void endDepthPass();
+    // The colour pass reads depth (and each quad carries its picture's) or not.
+    void testDepth(bool on);
     void uploadDepths(size_t vertices);
-    // Notes pixels drawn in the batch being gathered; how many lie under `box` (design points),
-    // guessed from each batch's bounds.
+    // Notes pixels drawn in the batch being gathered, for weighing the depth pass.
     void addDrawn(std::span<const Quad> quads);
-    double layersUnder(const Rect& box) const;
+    // Decides which kept batches test depth and which covers go into it (depthPlan_).
+    void planDepthPass();
     // Draws the window's kept batches, less what is hidden.
     void drawWindowBatches();
     void forgetWindowBatches();
     // The first of the kept window quads that is drawn gives every pixel a colour of its own.
     bool firstDrawnReplacesWindow(bool hiding) const;
+    // A quad of a batch so made gives every pixel of the window a colour of its own.
+    bool replacesWindow(const Quad& quad, bool opaque, bool points) const;
+    // A batch so made is a backdrop: drawn from its window-size copy once it repeats.
+    bool isBackdrop(const Quad& quad, size_t count, ShaderKind shader, bool opaque, bool white) const;
     void drawQuads(std::span<const Quad> quads);
     // Clears the window as beginFrame asked, unless that was done; `replacedWhole`: what is drawn
     // next gives every pixel its own colour, so on GL ES 3 the old pixels are only let go of.
@@ -238,19 +247,15 @@ private:
     // What the window's kept pictures surely cover, each with its picture's order.
     std::vector<Quad> covers_;
     std::vector<uint32_t> coverOrder_;
-    std::vector<Rect> coverBounds_;
-    // The kept batches so far, for guessing what lies under a cover.
-    struct DrawnLayer {
-        Rect bounds;
-        double pixels = 0;
-    };
-    std::vector<DrawnLayer> drawnLayers_;
-    DrawnLayer pendingLayer_;  // the batch being gathered
+    // The kept batches' bounds and pixels and what covers hide of them: whether covers pay.
+    DepthPassPlan depthPlan_;
+    std::vector<uint32_t> batchFirstOrder_;
+    std::vector<double> batchShading_;
     uint32_t nextOrder_ = 0;
     OpaqueInteriors interiors_;
     int depthBits_ = 0;          // of the window's framebuffer
     bool highpFragments_ = false;  // texture coordinates interpolate at full float precision
-    bool depthPass_ = false;     // the colour pass tests depth
+    bool depthPass_ = false;     // the colour pass tests depth (the batch being drawn)
     std::vector<float> depths_;
     std::vector<Quad> frontToBack_;
     std::vector<Vertex> windowPoints_;  // one for each quad of a points batch, else none
