@@ -170,6 +170,8 @@ protected:
         options.depthCovers = covers;
         renderer->setOptions(options);
         renderer->setDepthPassCosts(costs);
+        while (glGetError() != GL_NO_ERROR) {
+        }
         renderer->beginFrame(context->drawablePixels(), context->drawablePixels(), {0.1f, 0.2f, 0.3f, 0.5f});
         for (const Draw& d : draws) {
             const Quad quad = turnedSquare(d.centre, d.side, d.degrees, d.color, d.uv, d.flipped);
@@ -202,7 +204,9 @@ protected:
             }
         }
         renderer->endFrame();
-        return renderer->readFramePixels();
+        Image frame = renderer->readFramePixels();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a GL call the context refused";
+        return frame;
     }
 
     std::vector<RefPtr<Texture2D>> pictures;

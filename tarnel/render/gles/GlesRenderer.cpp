@@ -338,8 +338,8 @@ void GlesRenderer::beginFrame(Size viewPixels, Size designSize, Color4F clearCol
     mask_ = ColorMask::all();
     resetState();
     applyTopOfStack();
-    depthBits_ = 0;
-    if (options_.depthCovers && highpFragments_) glGetIntegerv(GL_DEPTH_BITS, &depthBits_);
+    glGetIntegerv(GL_DEPTH_BITS, &windowDepthBits_);
+    depthBits_ = options_.depthCovers && highpFragments_ ? windowDepthBits_ : 0;
     // Done before the first drawing into the window, which may make it needless.
     windowClear_ = clearColor;
 }
@@ -371,6 +371,7 @@ void GlesRenderer::settleWindowClear(bool replacedWhole) {
 void GlesRenderer::endFrame() {
     drawWindowBatches();
     settleWindowClear(false);  // nothing was drawn into the window
+    if (ready_ && targetStack_.empty()) letDepthGo();
     lastFrameDrawCalls_ = drawCalls_;
     lastFrameQuads_ = quads_;
     lastFramePixels_ = pixels_;
@@ -631,6 +632,7 @@ void GlesRenderer::drawWindowBatches() {
             if (!pending_.empty()) drawPending();
         }
         if (depth) endDepthPass();
+        letDepthGo();
         if (mask != mask_) {
             mask_ = mask;
             glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
@@ -818,6 +820,16 @@ void GlesRenderer::testDepth(bool on) {
 }
 
 void GlesRenderer::endDepthPass() { testDepth(false); }
+
+void GlesRenderer::letDepthGo() {
+#ifndef __EMSCRIPTEN__
+    // Each group's depth pass starts from a clear: what is in depth now is never read again, and a
+    // tile GPU need not write it out to memory (or read it in for a group that does not use it).
+    if (!invalidates_ || windowDepthBits_ <= 0) return;
+    const GLenum depth = windowFramebuffer_ == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+#endif
+}
 
 void GlesRenderer::uploadDepths(size_t vertices) {
     depths_.clear();

@@ -161,6 +161,8 @@ private:
     void endDepthPass();
     // The colour pass reads depth (and each quad carries its picture's) or not.
     void testDepth(bool on);
+    // Tells the GPU the window's depth is not needed after this group (GL ES 3).
+    void letDepthGo();
     void uploadDepths(size_t vertices);
     // Notes pixels drawn in the batch being gathered, for weighing the depth pass.
     void addDrawn(std::span<const Quad> quads);
@@ -253,7 +255,8 @@ private:
     std::vector<double> batchShading_;
     uint32_t nextOrder_ = 0;
     OpaqueInteriors interiors_;
-    int depthBits_ = 0;          // of the window's framebuffer
+    int windowDepthBits_ = 0;    // of the window's framebuffer
+    int depthBits_ = 0;          // the same, when covers may use it
     bool highpFragments_ = false;  // texture coordinates interpolate at full float precision
     bool depthPass_ = false;     // the colour pass tests depth (the batch being drawn)
     std::vector<float> depths_;
