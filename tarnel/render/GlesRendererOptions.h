@@ -22,7 +22,8 @@ struct GlesRendererOptions {
     bool backdropCopies = true;  // a backdrop over the whole window, once it repeats, from a copy at window size;
                                  // the frame's clear left out under one (GL ES 3)
     bool hideCovered = true;     // the window's quads under later opaque pictures (or out of view) left out or cut (HiddenQuads)
-    bool depthCovers = true;     // opaque parts of the window's pictures drawn into depth first, so what they hide is not shaded
+    bool depthCovers = true;     // opaque parts of the window's pictures drawn into depth first, so what they hide is not
+                                 // shaded; where that pays (DepthPassPlan)
 
     static constexpr GlesRendererOptions none() { return {false, false, false, false, false, false, false}; }
     bool operator==(const GlesRendererOptions&) const = default;

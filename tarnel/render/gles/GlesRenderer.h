@@ -15,8 +15,10 @@
 // view, are left out or cut down first (HiddenQuads). Where the window has a depth buffer, the
 // parts of those pictures that are surely opaque (OpaqueInteriors) go into it first, front to
 // back and without colour, and the colour pass then tests depth: a pixel a later picture covers
-// is not shaded for anything under it. Without a depth buffer (a host's surface may have none),
-// the colour pass alone draws, as it would.
+// is not shaded for anything under it. That pass is weighed per group (DepthPassPlan): only
+// batches where the covers hide more than the depth reads cost test depth, and a group where
+// it would not pay draws none. Without a depth buffer (a host's surface may have none), the
+// colour pass alone draws, as it would.
 //
 //   auto renderer = GlesRenderer::create();        // needs a current context; null + one log line on failure
 //   renderer->setOptions(GlesRendererOptions::none());  // every quad drawn as submitted
