@@ -14,6 +14,19 @@ double triangleShaded(const Vertex& a, const Vertex& b, const Vertex& c, const P
     std::array<Vec2, 7> ring{Vec2(a.x * space.scaleX, a.y * space.scaleY), Vec2(b.x * space.scaleX, b.y * space.scaleY),
                              Vec2(c.x * space.scaleX, c.y * space.scaleY)};
     size_t count = 3;
+    auto area = [&] {
+        double twice = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const Vec2 p = ring[i], q = ring[(i + 1) % count];
+            twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        return std::abs(twice) / 2;
+    };
+    // Most quads lie wholly inside: clipping would keep every corner as it is.
+    const bool allInside = std::all_of(ring.begin(), ring.begin() + 3, [&](Vec2 p) {
+        return p.x >= 0 && p.x <= space.width && p.y >= 0 && p.y <= space.height;
+    });
+    if (allInside) return area();
     auto clip = [&](auto inside, auto cut) {
         std::array<Vec2, 7> out;
         size_t kept = 0;
@@ -31,12 +44,7 @@ double triangleShaded(const Vertex& a, const Vertex& b, const Vertex& c, const P
     clip([&](Vec2 p) { return p.x <= space.width; }, [&](Vec2 p, Vec2 q) { return atX(p, q, space.width); });
     clip([](Vec2 p) { return p.y >= 0; }, [&](Vec2 p, Vec2 q) { return atY(p, q, 0); });
     clip([&](Vec2 p) { return p.y <= space.height; }, [&](Vec2 p, Vec2 q) { return atY(p, q, space.height); });
-    double twice = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2 p = ring[i], q = ring[(i + 1) % count];
-        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    return std::abs(twice) / 2;
+    return area();
 }
 
 }  // namespace
