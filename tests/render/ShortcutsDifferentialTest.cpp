@@ -338,6 +338,7 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
             used.pointSprites += frameUse.pointSprites;
             used.opaqueBatches += frameUse.opaqueBatches;
             used.whiteBatches += frameUse.whiteBatches;
+            used.depthCovers += frameUse.depthCovers;
         }
         for (size_t i = 0; i < frames.size(); ++i) {
             const Image plain = draw(frames[i], pose, GlesRenderer::Options::none());
@@ -349,6 +350,7 @@ TEST_F(ShortcutsDifferentialTest, EveryPictureUnderEveryPoseLooksTheSameWithAndW
     EXPECT_GT(used.pointSprites, 0);
     EXPECT_GT(used.opaqueBatches, 0);
     EXPECT_GT(used.whiteBatches, 0);
+    EXPECT_GT(used.depthCovers, 0);
 }
 
 TEST_F(ShortcutsDifferentialTest, EveryOpaquePictureAsTheBackdropLooksTheSameWithAndWithoutShortcuts) {
