@@ -347,6 +347,49 @@ TEST_F(SchedulerTest, TimersLetGoOfAndTakenAgainKeepTheirOwnKeysAndTimes) {
     EXPECT_EQ(scheduler().getTimerCount(), 0u);
 }
 
+TEST_F(SchedulerTest, KeysStayDistinctAndFindableWhileManyOthersComeAndGo) {
+    std::vector<std::string> fired;
+    const auto note = [&fired](std::string what) { return [&fired, what](float) { fired.push_back(what); }; };
+    int targets[3] = {};
+    const std::string withNul("k1\0", 3);
+    // These live through everything below: one key on two targets, and keys a character apart.
+    for (int* t : {&targets[0], &targets[1]}) scheduler().schedule(note("keep"), t, "keep", 0, kRepeatForever, 0);
+    for (const std::string& key : {std::string("k1"), std::string("k10"), withNul}) {
+        scheduler().schedule(note(key), &targets[2], key, 0, kRepeatForever, 0);
+    }
+    // Hundreds of keys, each on every target, come and go: texts no timer uses pile up and are let go.
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            for (int& t : targets) scheduler().scheduleOnce(note("churn"), &t, "churn" + std::to_string(round * 300 + i), 1);
+        }
+        for (int i = 0; i < 300; ++i) {
+            for (int& t : targets) scheduler().unschedule("churn" + std::to_string(round * 300 + i), &t);
+        }
+    }
+    EXPECT_EQ(scheduler().getTimerCount(), 5u);
+    EXPECT_TRUE(scheduler().isScheduled("keep", &targets[0]));
+    EXPECT_TRUE(scheduler().isScheduled("keep", &targets[1]));
+    EXPECT_FALSE(scheduler().isScheduled("keep", &targets[2]));
+    EXPECT_FALSE(scheduler().isScheduled("k1", &targets[0]));
+    EXPECT_FALSE(scheduler().isScheduled("churn0", &targets[0]));
+    EXPECT_FALSE(scheduler().isScheduled("k", &targets[2]));
+    scheduler().schedule(note("again"), &targets[0], "keep", 0, kRepeatForever, 0);  // the interval only
+    EXPECT_EQ(scheduler().getTimerCount(), 5u);
+    stepFrames(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"keep", "keep", "k1", "k10", withNul}));
+
+    // A key whose every timer went, asked for again, is a new timer (last in order).
+    scheduler().unschedule("keep", &targets[0]);
+    scheduler().unschedule("keep", &targets[1]);
+    scheduler().unschedule("k1", &targets[2]);
+    EXPECT_FALSE(scheduler().isScheduled("keep", &targets[1]));
+    EXPECT_TRUE(scheduler().isScheduled(withNul, &targets[2]));
+    scheduler().scheduleOnce(note("keep again"), &targets[1], "keep", 0);
+    fired.clear();
+    stepFrames(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"k10", withNul, "keep again", "k10", withNul}));
+}
+
 TEST_F(SchedulerTest, PerFrameUpdatesKeepPriorityOrderThroughRemovals) {
     int targets[6] = {};
     std::vector<std::string> journal;
