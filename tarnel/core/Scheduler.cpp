@@ -49,14 +49,15 @@ struct SchedulerTimer {
     SchedulerCallback callback;
 };
 
-// One cache line each.
-struct alignas(64) SchedulerUpdate {
+// Half a cache line each: most are a node's own update, which needs no callback object.
+struct alignas(32) SchedulerUpdate {
     ScheduleTargetRecord* record = nullptr;  // valid while not removed
-    SchedulerCallback callback;
-    int priority = 0;
+    void* callee = nullptr;  // the Node whose update() runs, or the SchedulerCallback this owns
     uint64_t order = 0;
+    int priority = 0;
     bool removed = false;
     bool paused = false;   // the target's, kept in step with it
+    bool callsNode = false;
 };
 
 namespace {
@@ -128,7 +129,35 @@ struct Scheduler::Impl {
     uint64_t nextOrder = 0;
     bool updating = false;
 
+    ~Impl() {
+        updatePool.forEach([](Update& u) { takeCallback(u); });
+    }
+
     static TargetRecord*& nodeRecordOf(Node& node) { return node.scheduleRecord_; }
+    // What an update owns, taken out of it (nothing for a node's own update).
+    static std::unique_ptr<SchedulerCallback> takeCallback(Update& u) {
+        void* callee = std::exchange(u.callee, nullptr);
+        if (u.callsNode) return nullptr;
+        return std::unique_ptr<SchedulerCallback>(static_cast<SchedulerCallback*>(callee));
+    }
+    static void call(Update& u, float dt) {
+        if (u.callsNode) {
+            static_cast<Node*>(u.callee)->update(dt);
+        } else {
+            (*static_cast<SchedulerCallback*>(u.callee))(dt);
+        }
+    }
+    void addUpdate(TargetRecord& record, void* callee, bool callsNode, int priority) {
+        Update* update = updatePool.take();
+        *update = Update{&record, callee, nextOrder++, priority, false, record.paused, callsNode};
+        record.update = update;
+        ++liveUpdates;
+        if (updating) {
+            addedUpdates.push_back(update);
+        } else {
+            insertUpdate(update);
+        }
+    }
 
     TargetRecord* findRecord(ScheduleTarget target) const {
         if (Node* node = target.node()) return nodeRecordOf(*node);
@@ -214,8 +243,7 @@ struct Scheduler::Impl {
             retiredUpdates.push_back(&u);
             return;
         }
-        const SchedulerCallback dropped = std::move(u.callback);
-        u.callback = nullptr;
+        const std::unique_ptr<SchedulerCallback> dropped = takeCallback(u);
     }
     void retireAllOf(TargetRecord* record) {
         if (!record) return;
@@ -268,8 +296,11 @@ struct Scheduler::Impl {
         }
         // Freed last, once the lists are in order: a callback's captures may call back in here.
         std::vector<SchedulerCallback> dropped;
+        std::vector<std::unique_ptr<SchedulerCallback>> droppedUpdates;
         for (Timer* t : std::exchange(retiredTimers, {})) dropped.push_back(std::move(t->callback));
-        for (Update* u : std::exchange(retiredUpdates, {})) dropped.push_back(std::move(u->callback));
+        for (Update* u : std::exchange(retiredUpdates, {})) {
+            if (auto callback = takeCallback(*u)) droppedUpdates.push_back(std::move(callback));
+        }
         for (Update* u : addedUpdates) {
             if (u->removed) {
                 --removedUpdates;
@@ -417,15 +448,14 @@ void Scheduler::scheduleUpdate(SchedulerCallback callback, ScheduleTarget target
     Impl::TargetRecord& record = impl_->recordFor(target);
     if (paused) Impl::setPaused(record, true);
     if (record.update) return;
-    Impl::Update* update = impl_->updatePool.take();
-    *update = Impl::Update{&record, std::move(callback), priority, impl_->nextOrder++, false, record.paused};
-    record.update = update;
-    ++impl_->liveUpdates;
-    if (impl_->updating) {
-        impl_->addedUpdates.push_back(update);
-    } else {
-        impl_->insertUpdate(update);
-    }
+    impl_->addUpdate(record, new SchedulerCallback(std::move(callback)), false, priority);
+}
+
+void Scheduler::scheduleNodeUpdate(Node& node, int priority, bool paused) {
+    Impl::TargetRecord& record = impl_->recordFor(&node);
+    if (paused) Impl::setPaused(record, true);
+    if (record.update) return;
+    impl_->addUpdate(record, &node, true, priority);
 }
 
 void Scheduler::unscheduleUpdate(ScheduleTarget target) {
@@ -465,7 +495,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < impl_->updates.size(); ++i) {
         Impl::Update& u = *impl_->updates[i];
         if (u.removed || u.paused) continue;
-        u.callback(scaled);
+        Impl::call(u, scaled);
     }
     const size_t timerCount = impl_->timers.size();
     for (size_t i = 0; i < timerCount; ++i) {

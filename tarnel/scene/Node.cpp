@@ -515,7 +515,7 @@ size_t Node::getNumberOfRunningActions() const { return actionManager().getNumbe
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+    scheduler().scheduleNodeUpdate(*this, priority, !running_);
     updateScheduled_ = true;
 }
 
