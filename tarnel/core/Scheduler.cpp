@@ -32,20 +32,20 @@ struct ScheduleTargetRecord {
 };
 
 // What a frame's walk reads comes first, and the target's pause is copied here: a frame over many
-// timers reads the start of each, not the target's record too.
+// timers reads the start of each, not the target's record too. Looking up by key reads what
+// follows: the link to the target's next timer and the key.
 struct SchedulerTimer {
     double elapsed = 0;    // seconds this timer has run (unpaused)
     double due = 0;        // elapsed at which the next call is due
+    bool removed = false;
+    bool paused = false;   // the target's, kept in step with it
+    SchedulerTimer* nextOfTarget = nullptr;
+    std::string key;
+    SchedulerTimer* previousOfTarget = nullptr;
+    ScheduleTargetRecord* record = nullptr;  // valid while not removed
     double lastCall = 0;   // elapsed at the previous call
     double interval = 0;
     uint64_t callsLeft = 1;
-    ScheduleTargetRecord* record = nullptr;  // valid while not removed
-    bool removed = false;
-    bool paused = false;   // the target's, kept in step with it
-    // What looking up by key reads.
-    std::string key;
-    SchedulerTimer* previousOfTarget = nullptr;
-    SchedulerTimer* nextOfTarget = nullptr;
     SchedulerCallback callback;
 };
 
