@@ -29,6 +29,7 @@ struct ScheduleTargetRecord {
     SchedulerTimer* timers = nullptr;      // newest first
     SchedulerUpdate* update = nullptr;
     bool paused = false;
+    uint32_t pauseMark = 0;  // the scheduler's pause generation while its entries wait for a copy of its pause
 };
 
 // What a frame's walk reads comes first, and the target's pause is copied here: a frame over many
@@ -126,6 +127,8 @@ struct Scheduler::Impl {
     size_t updatesAtSweep = 0;
     size_t liveTimers = 0;
     size_t liveUpdates = 0;
+    std::vector<TargetRecord*> pauseChanged;  // node records whose pause their entries have not copied
+    uint32_t pauseGeneration = 1;
     uint64_t nextOrder = 0;
     bool updating = false;
 
@@ -178,10 +181,34 @@ struct Scheduler::Impl {
         record.target = target.address();
         return record;
     }
-    static void setPaused(TargetRecord& record, bool paused) {
+    // Entries carry a copy of their target's pause for the frame walk. Between frames a node's is
+    // copied only before the next walk: a node that leaves pauses and then lets everything go
+    // at once, and its entries need not be written for the pause in between.
+    void setPaused(TargetRecord& record, bool paused) {
         record.paused = paused;
-        for (Timer* t = record.timers; t; t = t->nextOfTarget) t->paused = paused;
-        if (record.update) record.update->paused = paused;
+        if (updating || !record.node) {
+            copyPause(record);  // address records may be erased before the next frame
+            return;
+        }
+        if (record.pauseMark == pauseGeneration) return;
+        record.pauseMark = pauseGeneration;
+        pauseChanged.push_back(&record);
+    }
+    static void copyPause(TargetRecord& record) {
+        for (Timer* t = record.timers; t; t = t->nextOfTarget) t->paused = record.paused;
+        if (record.update) record.update->paused = record.paused;
+    }
+    // Records let go of since stay in the list; they are pooled, so reading them is safe, and a
+    // record taken again copies its own pause, which is right too.
+    void copyChangedPauses() {
+        for (TargetRecord* record : pauseChanged) {
+            if (record->pauseMark == pauseGeneration) copyPause(*record);
+        }
+        forgetPauseChanges();
+    }
+    void forgetPauseChanges() {
+        pauseChanged.clear();
+        if (++pauseGeneration == 0) pauseGeneration = 1;  // 0 is a fresh record's mark
     }
     void forgetIfEmpty(TargetRecord* record) {
         if (!record || record->timers || record->update || record->paused) return;
@@ -310,6 +337,7 @@ struct Scheduler::Impl {
             }
         }
         addedUpdates.clear();
+        if (liveTimers == 0 && liveUpdates == 0) forgetPauseChanges();  // no entry left to copy into
         if (liveTimers == 0) {
             giveAll(timers, timerPool);
             removedTimers = 0;
@@ -368,7 +396,7 @@ void Scheduler::schedule(SchedulerCallback callback, ScheduleTarget target, cons
     interval = std::max(interval, 0.0f);
     delay = std::max(delay, 0.0f);
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     if (Impl::Timer* existing = Impl::findTimer(&record, key)) {
         existing->interval = interval;
         return;
@@ -388,7 +416,7 @@ void Scheduler::scheduleOnce(SchedulerCallback callback, ScheduleTarget target, 
         return;
     }
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     // Already pending: the first request's due time stands.
     if (Impl::findTimer(&record, key)) return;
     Impl::Timer* timer = impl_->addTimer(record);
@@ -446,14 +474,14 @@ void Scheduler::scheduleUpdate(SchedulerCallback callback, ScheduleTarget target
         return;
     }
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     if (record.update) return;
     impl_->addUpdate(record, new SchedulerCallback(std::move(callback)), false, priority);
 }
 
 void Scheduler::scheduleNodeUpdate(Node& node, int priority, bool paused) {
     Impl::TargetRecord& record = impl_->recordFor(&node);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     if (record.update) return;
     impl_->addUpdate(record, &node, true, priority);
 }
@@ -465,12 +493,12 @@ void Scheduler::unscheduleUpdate(ScheduleTarget target) {
 }
 
 void Scheduler::pauseTarget(ScheduleTarget target) {
-    if (target.address()) Impl::setPaused(impl_->recordFor(target), true);
+    if (target.address()) impl_->setPaused(impl_->recordFor(target), true);
 }
 
 void Scheduler::resumeTarget(ScheduleTarget target) {
     if (Impl::TargetRecord* record = impl_->findRecord(target)) {
-        Impl::setPaused(*record, false);
+        impl_->setPaused(*record, false);
         impl_->forgetIfEmpty(record);
     }
 }
@@ -488,6 +516,7 @@ bool Scheduler::hasAnythingFor(ScheduleTarget target) const {
 void Scheduler::update(float dt) {
     if (impl_->updating) return;
     const float scaled = dt * timeScale_;
+    impl_->copyChangedPauses();
     impl_->updating = true;
     if (actionManager_) actionManager_->update(scaled);
     // Indices, not iterators: timers scheduled now are appended (and wait for the next frame),
