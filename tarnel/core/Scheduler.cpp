@@ -29,34 +29,36 @@ struct ScheduleTargetRecord {
     SchedulerTimer* timers = nullptr;      // newest first
     SchedulerUpdate* update = nullptr;
     bool paused = false;
+    uint32_t pauseMark = 0;  // the scheduler's pause generation while its entries wait for a copy of its pause
 };
 
 // What a frame's walk reads comes first, and the target's pause is copied here: a frame over many
-// timers reads the start of each, not the target's record too.
+// timers reads the start of each, not the target's record too. Looking up by key reads what
+// follows: the link to the target's next timer and the key.
 struct SchedulerTimer {
     double elapsed = 0;    // seconds this timer has run (unpaused)
     double due = 0;        // elapsed at which the next call is due
+    bool removed = false;
+    bool paused = false;   // the target's, kept in step with it
+    SchedulerTimer* nextOfTarget = nullptr;
+    std::string key;
+    SchedulerTimer* previousOfTarget = nullptr;
+    ScheduleTargetRecord* record = nullptr;  // valid while not removed
     double lastCall = 0;   // elapsed at the previous call
     double interval = 0;
     uint64_t callsLeft = 1;
-    ScheduleTargetRecord* record = nullptr;  // valid while not removed
-    bool removed = false;
-    bool paused = false;   // the target's, kept in step with it
-    // What looking up by key reads.
-    std::string key;
-    SchedulerTimer* previousOfTarget = nullptr;
-    SchedulerTimer* nextOfTarget = nullptr;
     SchedulerCallback callback;
 };
 
-// One cache line each.
-struct alignas(64) SchedulerUpdate {
+// Half a cache line each: most are a node's own update, which needs no callback object.
+struct alignas(32) SchedulerUpdate {
     ScheduleTargetRecord* record = nullptr;  // valid while not removed
-    SchedulerCallback callback;
-    int priority = 0;
+    void* callee = nullptr;  // the Node whose update() runs, or the SchedulerCallback this owns
     uint64_t order = 0;
+    int priority = 0;
     bool removed = false;
     bool paused = false;   // the target's, kept in step with it
+    bool callsNode = false;
 };
 
 namespace {
@@ -125,10 +127,40 @@ struct Scheduler::Impl {
     size_t updatesAtSweep = 0;
     size_t liveTimers = 0;
     size_t liveUpdates = 0;
+    std::vector<TargetRecord*> pauseChanged;  // node records whose pause their entries have not copied
+    uint32_t pauseGeneration = 1;
     uint64_t nextOrder = 0;
     bool updating = false;
 
+    ~Impl() {
+        updatePool.forEach([](Update& u) { takeCallback(u); });
+    }
+
     static TargetRecord*& nodeRecordOf(Node& node) { return node.scheduleRecord_; }
+    // What an update owns, taken out of it (nothing for a node's own update).
+    static std::unique_ptr<SchedulerCallback> takeCallback(Update& u) {
+        void* callee = std::exchange(u.callee, nullptr);
+        if (u.callsNode) return nullptr;
+        return std::unique_ptr<SchedulerCallback>(static_cast<SchedulerCallback*>(callee));
+    }
+    static void call(Update& u, float dt) {
+        if (u.callsNode) {
+            static_cast<Node*>(u.callee)->update(dt);
+        } else {
+            (*static_cast<SchedulerCallback*>(u.callee))(dt);
+        }
+    }
+    void addUpdate(TargetRecord& record, void* callee, bool callsNode, int priority) {
+        Update* update = updatePool.take();
+        *update = Update{&record, callee, nextOrder++, priority, false, record.paused, callsNode};
+        record.update = update;
+        ++liveUpdates;
+        if (updating) {
+            addedUpdates.push_back(update);
+        } else {
+            insertUpdate(update);
+        }
+    }
 
     TargetRecord* findRecord(ScheduleTarget target) const {
         if (Node* node = target.node()) return nodeRecordOf(*node);
@@ -149,10 +181,34 @@ struct Scheduler::Impl {
         record.target = target.address();
         return record;
     }
-    static void setPaused(TargetRecord& record, bool paused) {
+    // Entries carry a copy of their target's pause for the frame walk. Between frames a node's is
+    // copied only before the next walk: a node that leaves pauses and then lets everything go
+    // at once, and its entries need not be written for the pause in between.
+    void setPaused(TargetRecord& record, bool paused) {
         record.paused = paused;
-        for (Timer* t = record.timers; t; t = t->nextOfTarget) t->paused = paused;
-        if (record.update) record.update->paused = paused;
+        if (updating || !record.node) {
+            copyPause(record);  // address records may be erased before the next frame
+            return;
+        }
+        if (record.pauseMark == pauseGeneration) return;
+        record.pauseMark = pauseGeneration;
+        pauseChanged.push_back(&record);
+    }
+    static void copyPause(TargetRecord& record) {
+        for (Timer* t = record.timers; t; t = t->nextOfTarget) t->paused = record.paused;
+        if (record.update) record.update->paused = record.paused;
+    }
+    // Records let go of since stay in the list; they are pooled, so reading them is safe, and a
+    // record taken again copies its own pause, which is right too.
+    void copyChangedPauses() {
+        for (TargetRecord* record : pauseChanged) {
+            if (record->pauseMark == pauseGeneration) copyPause(*record);
+        }
+        forgetPauseChanges();
+    }
+    void forgetPauseChanges() {
+        pauseChanged.clear();
+        if (++pauseGeneration == 0) pauseGeneration = 1;  // 0 is a fresh record's mark
     }
     void forgetIfEmpty(TargetRecord* record) {
         if (!record || record->timers || record->update || record->paused) return;
@@ -214,8 +270,7 @@ struct Scheduler::Impl {
             retiredUpdates.push_back(&u);
             return;
         }
-        const SchedulerCallback dropped = std::move(u.callback);
-        u.callback = nullptr;
+        const std::unique_ptr<SchedulerCallback> dropped = takeCallback(u);
     }
     void retireAllOf(TargetRecord* record) {
         if (!record) return;
@@ -268,8 +323,11 @@ struct Scheduler::Impl {
         }
         // Freed last, once the lists are in order: a callback's captures may call back in here.
         std::vector<SchedulerCallback> dropped;
+        std::vector<std::unique_ptr<SchedulerCallback>> droppedUpdates;
         for (Timer* t : std::exchange(retiredTimers, {})) dropped.push_back(std::move(t->callback));
-        for (Update* u : std::exchange(retiredUpdates, {})) dropped.push_back(std::move(u->callback));
+        for (Update* u : std::exchange(retiredUpdates, {})) {
+            if (auto callback = takeCallback(*u)) droppedUpdates.push_back(std::move(callback));
+        }
         for (Update* u : addedUpdates) {
             if (u->removed) {
                 --removedUpdates;
@@ -279,6 +337,7 @@ struct Scheduler::Impl {
             }
         }
         addedUpdates.clear();
+        if (liveTimers == 0 && liveUpdates == 0) forgetPauseChanges();  // no entry left to copy into
         if (liveTimers == 0) {
             giveAll(timers, timerPool);
             removedTimers = 0;
@@ -337,7 +396,7 @@ void Scheduler::schedule(SchedulerCallback callback, ScheduleTarget target, cons
     interval = std::max(interval, 0.0f);
     delay = std::max(delay, 0.0f);
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     if (Impl::Timer* existing = Impl::findTimer(&record, key)) {
         existing->interval = interval;
         return;
@@ -357,7 +416,7 @@ void Scheduler::scheduleOnce(SchedulerCallback callback, ScheduleTarget target, 
         return;
     }
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     // Already pending: the first request's due time stands.
     if (Impl::findTimer(&record, key)) return;
     Impl::Timer* timer = impl_->addTimer(record);
@@ -415,17 +474,16 @@ void Scheduler::scheduleUpdate(SchedulerCallback callback, ScheduleTarget target
         return;
     }
     Impl::TargetRecord& record = impl_->recordFor(target);
-    if (paused) Impl::setPaused(record, true);
+    if (paused) impl_->setPaused(record, true);
     if (record.update) return;
-    Impl::Update* update = impl_->updatePool.take();
-    *update = Impl::Update{&record, std::move(callback), priority, impl_->nextOrder++, false, record.paused};
-    record.update = update;
-    ++impl_->liveUpdates;
-    if (impl_->updating) {
-        impl_->addedUpdates.push_back(update);
-    } else {
-        impl_->insertUpdate(update);
-    }
+    impl_->addUpdate(record, new SchedulerCallback(std::move(callback)), false, priority);
+}
+
+void Scheduler::scheduleNodeUpdate(Node& node, int priority, bool paused) {
+    Impl::TargetRecord& record = impl_->recordFor(&node);
+    if (paused) impl_->setPaused(record, true);
+    if (record.update) return;
+    impl_->addUpdate(record, &node, true, priority);
 }
 
 void Scheduler::unscheduleUpdate(ScheduleTarget target) {
@@ -435,12 +493,12 @@ void Scheduler::unscheduleUpdate(ScheduleTarget target) {
 }
 
 void Scheduler::pauseTarget(ScheduleTarget target) {
-    if (target.address()) Impl::setPaused(impl_->recordFor(target), true);
+    if (target.address()) impl_->setPaused(impl_->recordFor(target), true);
 }
 
 void Scheduler::resumeTarget(ScheduleTarget target) {
     if (Impl::TargetRecord* record = impl_->findRecord(target)) {
-        Impl::setPaused(*record, false);
+        impl_->setPaused(*record, false);
         impl_->forgetIfEmpty(record);
     }
 }
@@ -458,6 +516,7 @@ bool Scheduler::hasAnythingFor(ScheduleTarget target) const {
 void Scheduler::update(float dt) {
     if (impl_->updating) return;
     const float scaled = dt * timeScale_;
+    impl_->copyChangedPauses();
     impl_->updating = true;
     if (actionManager_) actionManager_->update(scaled);
     // Indices, not iterators: timers scheduled now are appended (and wait for the next frame),
@@ -465,7 +524,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < impl_->updates.size(); ++i) {
         Impl::Update& u = *impl_->updates[i];
         if (u.removed || u.paused) continue;
-        u.callback(scaled);
+        Impl::call(u, scaled);
     }
     const size_t timerCount = impl_->timers.size();
     for (size_t i = 0; i < timerCount; ++i) {

@@ -68,6 +68,8 @@ public:
     size_t getTimerCountForTarget(ScheduleTarget target) const;
 
     void scheduleUpdate(SchedulerCallback callback, ScheduleTarget target, int priority, bool paused = false);
+    // The same for a node's own update(dt), with no callback to make or keep.
+    void scheduleNodeUpdate(Node& node, int priority, bool paused = false);
     void unscheduleUpdate(ScheduleTarget target);
 
     void pauseTarget(ScheduleTarget target);

@@ -17,14 +17,14 @@ void retainAll(const std::vector<Ref*>& refs, bool retain) {
 }
 }  // namespace
 
-uint64_t TouchDispatcher::freshEpoch() {
-    static uint64_t next = 1;
+uint32_t TouchDispatcher::freshEpoch() {
+    static uint32_t next = 1;
     return next++;
 }
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
-    Pending change{Change::Add, true, Handler{delegate, priority, swallowsTouches, nextOrder_++, dynamic_cast<Ref*>(delegate)}};
+    Pending change{Change::Add, true, priority, Handler{delegate, dynamic_cast<Ref*>(delegate), nextOrder_++, swallowsTouches}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -34,7 +34,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    Pending change{Change::Add, false, Handler{delegate, priority, false, nextOrder_++, dynamic_cast<Ref*>(delegate)}};
+    Pending change{Change::Add, false, priority, Handler{delegate, dynamic_cast<Ref*>(delegate), nextOrder_++, false}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -44,7 +44,7 @@ void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     if (!delegate) return;
-    Pending change{Change::Remove, false, Handler{delegate, 0, false, 0, {}}};
+    Pending change{Change::Remove, false, 0, Handler{delegate}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -54,15 +54,15 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
 
 void TouchDispatcher::removeAllDelegates() {
     if (dispatching_) {
-        pending_.push_back(Pending{Change::RemoveAll, false, {}});
+        pending_.push_back(Pending{Change::RemoveAll, false, 0, {}});
     } else {
-        apply(Pending{Change::RemoveAll, false, {}});
+        apply(Pending{Change::RemoveAll, false, 0, {}});
     }
 }
 
 void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    Pending change{Change::Priority, false, Handler{delegate, priority, false, 0, {}}};
+    Pending change{Change::Priority, false, priority, Handler{delegate}};
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {
@@ -91,8 +91,8 @@ void TouchDispatcher::forEachInOrder(Bands& bands, F&& f) {
     }
 }
 
-void TouchDispatcher::place(bool targeted, Handler handler) {
-    const auto [bandIt, bandIsNew] = bandsOf(targeted).try_emplace(handler.priority);
+void TouchDispatcher::place(bool targeted, int priority, Handler handler) {
+    const auto [bandIt, bandIsNew] = bandsOf(targeted).try_emplace(priority);
     Band& band = bandIt->second;
     if (bandIsNew && !spareLists_.empty()) {
         band.handlers = std::move(spareLists_.back());
@@ -100,7 +100,6 @@ void TouchDispatcher::place(bool targeted, Handler handler) {
     }
     auto& handlers = band.handlers;
     TouchDelegate* delegate = handler.delegate;
-    const int priority = handler.priority;
     ++placed_;
     if (handler.ref) ++placedRefs_;
     // A new registration is the latest: it goes last. Only a priority change lands inside.
@@ -155,7 +154,7 @@ void TouchDispatcher::apply(const Pending& change) {
                 log("touch: a handler registered twice; the second registration is ignored");
                 return;
             }
-            place(change.targeted, change.handler);
+            place(change.targeted, change.priority, change.handler);
             return;
         case Change::Remove:
             if (isPlaced(change.handler.delegate)) dropClaimsOf(change.handler.delegate);
@@ -176,8 +175,7 @@ void TouchDispatcher::apply(const Pending& change) {
             const TouchHandlerPlace where = change.handler.delegate->touchPlace_;
             Handler moved = std::move(bandsOf(where.targeted)[where.priority].handlers[where.index]);
             unplace(change.handler.delegate);
-            moved.priority = change.handler.priority;
-            place(where.targeted, std::move(moved));
+            place(where.targeted, change.priority, std::move(moved));
             return;
         }
     }

@@ -25,11 +25,12 @@ class Ref;
 class Touch;
 
 // Where a dispatcher keeps a handler: held by the handler itself, so finding it costs no lookup.
+// Small: every touch handler carries one.
 struct TouchHandlerPlace {
-    uint64_t epoch = 0;  // the dispatcher's epoch when it was placed; 0: nowhere
-    bool targeted = false;
-    int priority = 0;
-    size_t index = 0;
+    uint32_t epoch = 0;  // the dispatcher's epoch when it was placed; 0: nowhere
+    int32_t priority = 0;
+    uint32_t index : 31 = 0;
+    uint32_t targeted : 1 = 0;
 };
 
 class TouchDelegate {
@@ -82,17 +83,18 @@ public:
     void forgetTouches(const std::vector<Touch*>& touches);
 
 private:
+    // What a dispatch walks, so as small as it goes; the priority is the band's.
     struct Handler {
         TouchDelegate* delegate = nullptr;
-        int priority = 0;
-        bool swallows = false;
-        uint64_t order = 0;   // registration order; later first among equal priorities
         Ref* ref = nullptr;   // the delegate as an engine object, if it is one: kept alive while dispatching
+        uint64_t order : 63 = 0;  // registration order; later first among equal priorities
+        uint64_t swallows : 1 = 0;
     };
     enum class Change : uint8_t { Add, Remove, RemoveAll, Priority };
     struct Pending {
         Change change = Change::Add;
         bool targeted = false;
+        int priority = 0;
         Handler handler;
     };
     // The handlers of one kind and one priority in the order they registered (removed ones
@@ -107,16 +109,16 @@ private:
     void applyPendingChanges();
     Bands& bandsOf(bool targeted) { return targeted ? targeted_ : standard_; }
     // Puts a handler into its band at the place its registration order gives it.
-    void place(bool targeted, Handler handler);
+    void place(bool targeted, int priority, Handler handler);
     // Takes a handler out; its band is packed once half of it is gone.
     void unplace(TouchDelegate* delegate);
     bool isPlaced(const TouchDelegate* delegate) const { return delegate->touchPlace_.epoch == epoch_; }
     void setPlace(TouchDelegate* delegate, bool targeted, int priority, size_t index) {
-        delegate->touchPlace_ = TouchHandlerPlace{epoch_, targeted, priority, index};
+        delegate->touchPlace_ = TouchHandlerPlace{epoch_, priority, static_cast<uint32_t>(index), targeted};
     }
     // Unique among all dispatchers, so a place from another one, or from before a removal of
     // all, never counts.
-    static uint64_t freshEpoch();
+    static uint32_t freshEpoch();
     // Calls f(handler) in dispatch order until it returns false.
     template <typename F>
     static void forEachInOrder(Bands& bands, F&& f);
@@ -125,7 +127,7 @@ private:
     // sort and no search through all of them.
     Bands targeted_;
     Bands standard_;
-    uint64_t epoch_ = freshEpoch();
+    uint32_t epoch_ = freshEpoch();
     size_t placed_ = 0;
     size_t placedRefs_ = 0;  // placed handlers that are engine objects
     // Lists of emptied bands, kept for the next band: handlers that come and go in numbers then

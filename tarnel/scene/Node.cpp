@@ -19,15 +19,6 @@ namespace {
 Scheduler& scheduler() { return Director::instance().getScheduler(); }
 ActionManager& actionManager() { return Director::instance().getActionManager(); }
 
-// Callbacks may change the tree; walk a retained snapshot and skip children that left.
-template <typename F>
-void forEachChildSnapshot(const Node* parent, std::vector<Node*> snapshot, F&& f) {
-    for (Node* child : snapshot) child->retain();
-    for (Node* child : snapshot) {
-        if (child->getParent() == parent) f(child);
-    }
-    for (Node* child : snapshot) child->release();
-}
 }  // namespace
 
 Node* Node::create() {
@@ -159,6 +150,28 @@ void Node::childListChanging() {
     // Before anything leaves the list and may be freed: every child being removed is still in it.
     for (Node* child : leaving->nodes) child->retain();
     leaving->retained = true;
+}
+
+void Node::forEachChildOf(std::vector<Node*> snapshot, void (*call)(Node*)) {
+    if (snapshot.empty()) return;
+    // Callbacks may change the tree. Until one changes this node's list, the list holds every
+    // child of the snapshot alive; the first change retains them all (an outer walk of the same
+    // list first). Children that left are skipped. The node itself stays alive to the end, since
+    // the walk is marked in its list.
+    const bool hold = getReferenceCount() > 0;  // not while being freed
+    if (hold) retain();
+    LeavingChildren walk{std::move(snapshot)};
+    ChildList& list = *childList_;
+    childListChanging();
+    LeavingChildren* const outer = std::exchange(list.leaving, &walk);
+    for (Node* child : walk.nodes) {
+        if (child->parent_ == this) call(child);
+    }
+    list.leaving = outer;
+    if (walk.retained) {
+        for (Node* child : walk.nodes) child->release();
+    }
+    if (hold) release();
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -403,21 +416,23 @@ std::vector<Node*> Node::childrenByArrival() const {
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
+    if (!childList_) return;
     // Children in the order they were added, not in drawing order.
-    forEachChildSnapshot(this, childrenByArrival(), [](Node* child) {
+    forEachChildOf(childrenByArrival(), [](Node* child) {
         if (!child->running_) child->onEnter();
     });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    forEachChildSnapshot(this, childrenByArrival(), [](Node* child) { child->onEnterTransitionDidFinish(); });
+    if (!childList_) return;
+    forEachChildOf(childrenByArrival(), [](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
     if (!childList_) return;  // a leaf: no snapshot to take
-    forEachChildSnapshot(this, childrenByArrival(), [](Node* child) {
+    forEachChildOf(childrenByArrival(), [](Node* child) {
         if (child->running_) child->onExit();
     });
 }
@@ -426,7 +441,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (!childList_) return;
-    forEachChildSnapshot(this, children(), [](Node* child) { child->cleanup(); });
+    forEachChildOf(children(), [](Node* child) { child->cleanup(); });
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
@@ -500,7 +515,7 @@ size_t Node::getNumberOfRunningActions() const { return actionManager().getNumbe
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+    scheduler().scheduleNodeUpdate(*this, priority, !running_);
     updateScheduled_ = true;
 }
 

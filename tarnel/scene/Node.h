@@ -251,7 +251,8 @@ protected:
 private:
     // Out of line: most nodes are leaves. Kept once made, with the arrival counter, which only
     // a parent needs.
-    // The children a removal of all is taking out, retained only once a callback changes the list.
+    // The children a removal of all or a walk of callbacks is going through, retained only once a
+    // callback changes the list.
     struct LeavingChildren {
         std::vector<Node*> nodes;
         bool retained = false;
@@ -259,7 +260,7 @@ private:
     struct ChildList {
         std::vector<Node*> nodes;  // retained
         uint32_t nextArrival = 0;
-        LeavingChildren* leaving = nullptr;  // while removing all children
+        LeavingChildren* leaving = nullptr;  // while removing all children or walking them
     };
     mutable std::unique_ptr<ChildList> childList_;
 
@@ -284,6 +285,8 @@ private:
     void childListChanging();
     // The next number in this node's order of arrival, renumbering the children when it runs out.
     uint32_t takeArrival();
+    // Calls `call` for each child of the snapshot still a child when its turn comes.
+    void forEachChildOf(std::vector<Node*> snapshot, void (*call)(Node*));
     // The children as they arrived, for enter and exit calls.
     std::vector<Node*> childrenByArrival() const;
     static const std::vector<Node*>& noChildren();

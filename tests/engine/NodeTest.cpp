@@ -563,6 +563,105 @@ TEST_F(NodeTest, ChildrenTheExitsOfARemovalOfAllTakeAwayAreFreedOnlyOnceEveryChi
     }
 }
 
+TEST_F(NodeTest, CallbacksThatChangeTheTreeWhileTheChildrenEnterExitOrCleanUp) {
+    // Three children only the parent holds; the middle one meddles once in the callback tested.
+    enum class Phase { Enter, Exit, Cleanup };
+    class Actor : public Node {
+    public:
+        std::string name;
+        std::vector<std::string>* journal = nullptr;
+        std::function<void(Phase)> meddle;
+        void onEnter() override {
+            journal->push_back("enter " + name);
+            Node::onEnter();
+            if (meddle) meddle(Phase::Enter);
+        }
+        void onExit() override {
+            journal->push_back("exit " + name);
+            Node::onExit();
+            if (meddle) meddle(Phase::Exit);
+        }
+        void cleanup() override {
+            journal->push_back("cleanup " + name);
+            Node::cleanup();
+            if (meddle) meddle(Phase::Cleanup);
+        }
+        ~Actor() override { journal->push_back("free " + name); }
+    };
+    using Journal = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::function<void(Node* parent, std::vector<Actor*>& actors, Actor* added)> meddle;
+        Journal enter, exit, cleanup;  // what each walk journals
+    };
+    const Case cases[] = {
+        {"takes an earlier sibling away", [](Node* parent, auto& a, Actor*) { parent->removeChild(a[0]); },
+         {"enter a", "enter b", "exit a", "cleanup a", "enter c", "free a"},
+         {"exit a", "exit b", "cleanup a", "exit c", "free a"},
+         {"cleanup a", "cleanup b", "cleanup a", "cleanup c", "free a"}},
+        {"takes itself away", [](Node* parent, auto& a, Actor*) { parent->removeChild(a[1]); },
+         {"enter a", "enter b", "exit b", "cleanup b", "enter c", "free b"},
+         {"exit a", "exit b", "cleanup b", "exit c", "free b"},
+         {"cleanup a", "cleanup b", "cleanup b", "cleanup c", "free b"}},
+        {"takes a later sibling away", [](Node* parent, auto& a, Actor*) { parent->removeChild(a[2]); },
+         {"enter a", "enter b", "cleanup c", "free c"},
+         {"exit a", "exit b", "exit c", "cleanup c", "free c"},
+         {"cleanup a", "cleanup b", "cleanup c", "free c"}},
+        {"removes all", [](Node* parent, auto&, Actor*) { parent->removeAllChildren(); },
+         {"enter a", "enter b", "exit a", "cleanup a", "exit b", "cleanup b", "cleanup c", "free a", "free b", "free c"},
+         {"exit a", "exit b", "cleanup a", "cleanup b", "exit c", "cleanup c", "free a", "free b", "free c"},
+         {"cleanup a", "cleanup b", "cleanup a", "cleanup b", "cleanup c", "free a", "free b", "free c"}},
+        {"adds a child", [](Node* parent, auto&, Actor* added) { parent->addChild(added); },
+         {"enter a", "enter b", "enter d", "enter c"},
+         {"exit a", "exit b", "exit c"},
+         {"cleanup a", "cleanup b", "cleanup c"}},
+    };
+    Scene* scene = runSceneWith(nullptr);
+    for (const Case& c : cases) {
+        for (const Phase phase : {Phase::Enter, Phase::Exit, Phase::Cleanup}) {
+            SCOPED_TRACE(std::string(c.name) + (phase == Phase::Enter ? ", enter" : phase == Phase::Exit ? ", exit" : ", cleanup"));
+            Journal journal;
+            RefPtr<Node> parent(Node::create());
+            std::vector<Actor*> actors;
+            const auto make = [&](const char* name) {
+                auto* actor = new Actor();
+                actor->name = name;
+                actor->journal = &journal;
+                return actor;
+            };
+            for (const char* name : {"a", "b", "c"}) {
+                Actor* actor = make(name);
+                parent->addChild(actor);
+                actor->release();
+                actors.push_back(actor);
+            }
+            RefPtr<Actor> added(make("d"));
+            added->release();
+            bool meddled = false;
+            actors[1]->meddle = [&](Phase now) {
+                if (now == phase && !std::exchange(meddled, true)) c.meddle(parent.get(), actors, added.get());
+            };
+            if (phase == Phase::Exit) scene->addChild(parent.get());
+            journal.clear();
+            if (phase == Phase::Enter) scene->addChild(parent.get());
+            if (phase == Phase::Exit) scene->removeChild(parent.get(), false);
+            if (phase == Phase::Cleanup) parent->cleanup();
+            const Journal& expected = phase == Phase::Enter ? c.enter : phase == Phase::Exit ? c.exit : c.cleanup;
+            EXPECT_EQ(journal, expected);
+            const auto frees = [](const Journal& j) {
+                return std::count_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("free ", 0) == 0; });
+            };
+            const auto freedByTheWalk = frees(journal);
+            journal.clear();  // the meddler acted once and stays quiet from here (some actors are gone)
+            scene->removeAllChildren();
+            parent->removeAllChildren();
+            parent = nullptr;
+            added = nullptr;
+            EXPECT_EQ(frees(journal) + freedByTheWalk, 4) << "every child is freed in the end";
+        }
+    }
+}
+
 TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {
     Node* parent = Node::create();
     Node* child = Node::create();

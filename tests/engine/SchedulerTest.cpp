@@ -347,6 +347,49 @@ TEST_F(SchedulerTest, TimersLetGoOfAndTakenAgainKeepTheirOwnKeysAndTimes) {
     EXPECT_EQ(scheduler().getTimerCount(), 0u);
 }
 
+TEST_F(SchedulerTest, KeysStayDistinctAndFindableWhileManyOthersComeAndGo) {
+    std::vector<std::string> fired;
+    const auto note = [&fired](std::string what) { return [&fired, what](float) { fired.push_back(what); }; };
+    int targets[3] = {};
+    const std::string withNul("k1\0", 3);
+    // These live through everything below: one key on two targets, and keys a character apart.
+    for (int* t : {&targets[0], &targets[1]}) scheduler().schedule(note("keep"), t, "keep", 0, kRepeatForever, 0);
+    for (const std::string& key : {std::string("k1"), std::string("k10"), withNul}) {
+        scheduler().schedule(note(key), &targets[2], key, 0, kRepeatForever, 0);
+    }
+    // Hundreds of keys, each on every target, come and go: texts no timer uses pile up and are let go.
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            for (int& t : targets) scheduler().scheduleOnce(note("churn"), &t, "churn" + std::to_string(round * 300 + i), 1);
+        }
+        for (int i = 0; i < 300; ++i) {
+            for (int& t : targets) scheduler().unschedule("churn" + std::to_string(round * 300 + i), &t);
+        }
+    }
+    EXPECT_EQ(scheduler().getTimerCount(), 5u);
+    EXPECT_TRUE(scheduler().isScheduled("keep", &targets[0]));
+    EXPECT_TRUE(scheduler().isScheduled("keep", &targets[1]));
+    EXPECT_FALSE(scheduler().isScheduled("keep", &targets[2]));
+    EXPECT_FALSE(scheduler().isScheduled("k1", &targets[0]));
+    EXPECT_FALSE(scheduler().isScheduled("churn0", &targets[0]));
+    EXPECT_FALSE(scheduler().isScheduled("k", &targets[2]));
+    scheduler().schedule(note("again"), &targets[0], "keep", 0, kRepeatForever, 0);  // the interval only
+    EXPECT_EQ(scheduler().getTimerCount(), 5u);
+    stepFrames(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"keep", "keep", "k1", "k10", withNul}));
+
+    // A key whose every timer went, asked for again, is a new timer (last in order).
+    scheduler().unschedule("keep", &targets[0]);
+    scheduler().unschedule("keep", &targets[1]);
+    scheduler().unschedule("k1", &targets[2]);
+    EXPECT_FALSE(scheduler().isScheduled("keep", &targets[1]));
+    EXPECT_TRUE(scheduler().isScheduled(withNul, &targets[2]));
+    scheduler().scheduleOnce(note("keep again"), &targets[1], "keep", 0);
+    fired.clear();
+    stepFrames(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"k10", withNul, "keep again", "k10", withNul}));
+}
+
 TEST_F(SchedulerTest, PerFrameUpdatesKeepPriorityOrderThroughRemovals) {
     int targets[6] = {};
     std::vector<std::string> journal;
@@ -371,26 +414,103 @@ TEST_F(SchedulerTest, PerFrameUpdatesKeepPriorityOrderThroughRemovals) {
 TEST_F(SchedulerTest, APauseHoldsEveryTimerAndTheUpdateOfItsTargetWhicheverCameFirst) {
     // When the pause is asked for: before anything is scheduled, between, after, or by the
     // scheduling call itself. Nothing of the target runs until it resumes; the other target runs.
+    // Targets that are plain addresses and targets that are nodes keep their pause apart.
     enum class PauseAt { Before, Between, After, WithTheCall };
-    for (const PauseAt at : {PauseAt::Before, PauseAt::Between, PauseAt::After, PauseAt::WithTheCall}) {
-        SCOPED_TRACE(static_cast<int>(at));
-        scheduler().unscheduleAll();
-        std::vector<std::string> journal;
-        const auto note = [&journal](std::string what) { return [&journal, what](float) { journal.push_back(what); }; };
-        if (at == PauseAt::Before) scheduler().pauseTarget(&target_);
-        scheduler().schedule(note("tick"), &target_, "tick", 0, kRepeatForever, 0);
-        if (at == PauseAt::Between) scheduler().pauseTarget(&target_);
-        scheduler().scheduleUpdate(note("update"), &target_, 0, at == PauseAt::WithTheCall);
-        scheduler().schedule(note("beat"), &target_, "beat", 0, kRepeatForever, 0);
-        scheduler().schedule(note("other"), &other_, "tick", 0, kRepeatForever, 0);
-        if (at == PauseAt::After) scheduler().pauseTarget(&target_);
-        stepFrames(2);
-        EXPECT_EQ(journal, (std::vector<std::string>{"other", "other"}));
-        journal.clear();
-        scheduler().resumeTarget(&target_);
-        stepFrames(1);
-        EXPECT_EQ(journal, (std::vector<std::string>{"update", "tick", "beat", "other"}));
+    RefPtr<Node> node(Node::create());
+    for (const bool asNode : {false, true}) {
+        for (const PauseAt at : {PauseAt::Before, PauseAt::Between, PauseAt::After, PauseAt::WithTheCall}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(at)) + (asNode ? " node" : " address"));
+            scheduler().unscheduleAll();
+            const ScheduleTarget target = asNode ? ScheduleTarget(node.get()) : ScheduleTarget(&target_);
+            std::vector<std::string> journal;
+            const auto note = [&journal](std::string what) { return [&journal, what](float) { journal.push_back(what); }; };
+            if (at == PauseAt::Before) scheduler().pauseTarget(target);
+            scheduler().schedule(note("tick"), target, "tick", 0, kRepeatForever, 0);
+            if (at == PauseAt::Between) scheduler().pauseTarget(target);
+            scheduler().scheduleUpdate(note("update"), target, 0, at == PauseAt::WithTheCall);
+            scheduler().schedule(note("beat"), target, "beat", 0, kRepeatForever, 0);
+            scheduler().schedule(note("other"), &other_, "tick", 0, kRepeatForever, 0);
+            if (at == PauseAt::After) scheduler().pauseTarget(target);
+            stepFrames(2);
+            EXPECT_EQ(journal, (std::vector<std::string>{"other", "other"}));
+            journal.clear();
+            scheduler().resumeTarget(target);
+            stepFrames(1);
+            EXPECT_EQ(journal, (std::vector<std::string>{"update", "tick", "beat", "other"}));
+        }
     }
+}
+
+TEST_F(SchedulerTest, APauseBetweenFramesHoldsFromTheNextFrameWhateverComesBetween) {
+    // Nodes paused between frames, then something else happens before the frame runs.
+    struct Case {
+        const char* name;
+        std::function<void(Scheduler&, std::vector<RefPtr<Node>>& nodes, const std::function<void(Node*)>& schedule)> between;
+        std::vector<bool> runs;  // per node, whether its update runs in the next frame
+    };
+    const Case cases[] = {
+        {"paused", [](Scheduler& s, auto& n, auto&) { s.pauseTarget(n[0].get()); }, {false, true, false}},
+        {"paused and resumed", [](Scheduler& s, auto& n, auto&) {
+             s.pauseTarget(n[0].get());
+             s.resumeTarget(n[0].get());
+         }, {true, true, false}},
+        {"resumed after a frame paused", [](Scheduler& s, auto& n, auto&) { s.resumeTarget(n[2].get()); }, {true, true, true}},
+        {"paused, let go and scheduled again", [](Scheduler& s, auto& n, auto& schedule) {
+             s.pauseTarget(n[1].get());
+             s.unscheduleAllForTarget(n[1].get());
+             schedule(n[1].get());
+         }, {true, true, false}},
+        {"paused, let go, and its record taken by another node", [](Scheduler& s, auto& n, auto& schedule) {
+             s.pauseTarget(n[0].get());
+             s.unscheduleAllForTarget(n[0].get());
+             n[0] = Node::create();
+             schedule(n[0].get());
+         }, {true, true, false}},
+        {"all paused, all let go, new ones scheduled", [](Scheduler& s, auto& n, auto& schedule) {
+             for (auto& node : n) s.pauseTarget(node.get());
+             for (auto& node : n) s.unscheduleAllForTarget(node.get());
+             for (auto& node : n) {
+                 node = Node::create();
+                 schedule(node.get());
+             }
+         }, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector();
+        std::vector<std::string> journal;
+        std::vector<RefPtr<Node>> nodes;
+        for (int i = 0; i < 3; ++i) nodes.emplace_back(Node::create());
+        const std::function<void(Node*)> schedule = [&](Node* node) {
+            const size_t index = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
+            scheduler().scheduleUpdate([&journal, index](float) { journal.push_back(std::to_string(index)); }, node, 0);
+        };
+        for (auto& node : nodes) schedule(node.get());
+        scheduler().pauseTarget(nodes[2].get());  // paused through a frame before the case
+        stepFrames(1);
+        journal.clear();
+        c.between(scheduler(), nodes, schedule);
+        stepFrames(1);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            if (c.runs[i]) expected.push_back(std::to_string(i));
+        }
+        std::sort(journal.begin(), journal.end());
+        EXPECT_EQ(journal, expected);
+    }
+}
+
+TEST_F(SchedulerTest, APauseAskedForByAnEarlierUpdateHoldsALaterOneInTheSameFrame) {
+    std::vector<std::string> journal;
+    RefPtr<Node> first(Node::create());
+    RefPtr<Node> second(Node::create());
+    scheduler().scheduleUpdate([&](float) {
+        journal.push_back("first");
+        scheduler().pauseTarget(second.get());
+    }, first.get(), 0);
+    scheduler().scheduleUpdate([&](float) { journal.push_back("second"); }, second.get(), 1);
+    stepFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "first"}));
 }
 
 TEST_F(SchedulerTest, ManyLetGoOfBetweenFramesLeaveOnlyTheRestToRun) {
