@@ -12,6 +12,10 @@
 // wait for the rasteriser (the game's update and draw, and the driver taking the draw calls)
 // and how many threads Mesa's llvmpipe rasterises with: LP_NUM_THREADS when set, else one for
 // each core the process may run on, so a frame pinned to fewer cores is slower.
+//
+//   belvaro-bench-salon --shortcuts trim,points   the renderer's shortcuts switched on ('all', 'none' or names)
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*salonFrame*' belvaro-bench-salon
+//       --benchmark_filter=Flutter --frames 10     instructions of the measured frames alone
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -28,6 +32,7 @@
 #include "GameState.h"
 #include "HairSalon.h"
 #include "BackgroundLoad.h"
+#include "BenchArgs.h"
 #include "OffscreenGame.h"
 #include "SalonTools.h"
 #include "tarnel/actions/Actions.h"
@@ -47,6 +52,8 @@ std::vector<double> g_frameMs;
 std::vector<double> g_frameCpuMs;   // every thread's CPU time: the game's and the rasteriser's
 std::vector<double> g_frameSubmitMs;   // until the wait for the rasteriser: update, draw calls
 int g_frameDrawCalls = 0;
+size_t g_frameQuads = 0;  // sent to GL, trimmed pieces each counted
+tarnel::GlesRendererOptions g_shortcuts;
 int g_frameDepthCovers = 0;  // opaque parts drawn into depth before the colour pass
 double g_frameScreens = 0;   // pixels drawn in the frame (before the depth test), in whole windows
 
@@ -66,6 +73,7 @@ struct Stage {
 
     Stage() {
         if (!error.empty()) return;
+        game.renderer().setOptions(g_shortcuts);
         salon = game.run<HairSalon>(HairSalon::scene());
         if (!salon) error = "the salon did not open";
     }
@@ -118,6 +126,18 @@ void BM_OneMove(benchmark::State& state) {
 }
 BENCHMARK(BM_OneMove)->DenseRange(1, 13)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
+// One measured frame, apart so that a profiler can count it alone.
+[[gnu::noinline]] void salonFrame(tarnel::Director& director) {
+    const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
+    director.mainLoop(kStep);
+    const auto submitted = Clock::now();
+    glFinish();
+    g_frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    g_frameSubmitMs.push_back(std::chrono::duration<double, std::milli>(submitted - start).count());
+    g_frameCpuMs.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+}
+
 void BM_FlutterFrame500Bubbles(benchmark::State& state) {
     Stage stage;
     if (!stage.error.empty()) {
@@ -143,24 +163,15 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
     auto& director = tarnel::Director::instance();
     for (int i = 0; i < 10; ++i) director.mainLoop(kStep);
     glFinish();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const std::clock_t cpuStart = std::clock();
-        director.mainLoop(kStep);
-        const auto submitted = Clock::now();
-        glFinish();
-        g_frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        g_frameSubmitMs.push_back(std::chrono::duration<double, std::milli>(submitted - start).count());
-        g_frameCpuMs.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-    }
+    for (auto _ : state) salonFrame(director);
     g_frameDrawCalls = stage.game.renderer().drawCallsLastFrame();
+    g_frameQuads = stage.game.renderer().quadsLastFrame();
     g_frameDepthCovers = stage.game.renderer().shortcutsUsedLastFrame().depthCovers;
     g_frameScreens = stage.game.renderer().pixelsLastFrame() / (1280.0 * 720.0);
     state.counters["draw_calls"] = g_frameDrawCalls;
     state.counters["bubbles"] = static_cast<double>(bubbles->getChildrenCount());
     send(&tarnel::Director::handleTouchesEnd, design::point(500, 760));
 }
-BENCHMARK(BM_FlutterFrame500Bubbles)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 using bs::median;
 
@@ -173,6 +184,19 @@ std::string rasteriserThreads() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::string list = benchsupport::takeValue(argc, argv, "--shortcuts"); !list.empty()) {
+        const auto parsed = tarnel::parseGlesShortcuts(list);
+        if (!parsed) {
+            std::fprintf(stderr, "unknown shortcut in %s (names: all, none, %s)\n", list.c_str(),
+                         tarnel::describeGlesShortcuts({}).c_str());
+            return 1;
+        }
+        g_shortcuts = *parsed;
+    }
+    const std::string frames = benchsupport::takeValue(argc, argv, "--frames");
+    benchmark::RegisterBenchmark("BM_FlutterFrame500Bubbles", BM_FlutterFrame500Bubbles)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(frames.empty() ? 120 : std::max(1, std::atoi(frames.c_str())));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -193,12 +217,12 @@ int main(int argc, char** argv) {
     if (!g_frameMs.empty()) {
         const double m = median(g_frameMs);
         std::printf("salon frame (212 strands fluttering + 500 bubbles, 1280x720): median %.3f ms = %.1f %% of 16.7 ms "
-                    "(goal <= 25 %%), %.3f ms of it before the wait for the rasteriser, %d draw calls, %.1f windows "
+                    "(goal <= 25 %%), %.3f ms of it before the wait for the rasteriser, %d draw calls, %zu quads, %.1f windows "
                     "of pixels drawn, %d opaque parts drawn into depth first, %.3f ms CPU time of the process, "
-                    "rasteriser threads: %s\n",
-                    m, 100 * m / bs::kFrameMs, median(g_frameSubmitMs), g_frameDrawCalls, g_frameScreens,
+                    "rasteriser threads: %s, shortcuts: %s\n",
+                    m, 100 * m / bs::kFrameMs, median(g_frameSubmitMs), g_frameDrawCalls, g_frameQuads, g_frameScreens,
                     g_frameDepthCovers,
-                    median(g_frameCpuMs), rasteriserThreads().c_str());
+                    median(g_frameCpuMs), rasteriserThreads().c_str(), tarnel::describeGlesShortcuts(g_shortcuts).c_str());
     }
     return 0;
 }
