@@ -165,8 +165,8 @@ protected:
         target = RefPtr<RenderTarget>(RenderTarget::create(64, 64));
     }
 
-    Image draw(const std::vector<Draw>& draws, bool covers, const DepthPassCosts& costs = DepthPassCosts::none()) {
-        GlesRenderer::Options options;
+    Image draw(const std::vector<Draw>& draws, bool covers, const DepthPassCosts& costs = DepthPassCosts::none(),
+               GlesRenderer::Options options = {}) {
         options.depthCovers = covers;
         renderer->setOptions(options);
         renderer->setDepthPassCosts(costs);
@@ -306,6 +306,40 @@ TEST_F(DepthCoversTest, FramesAreTheSameToTheBitWithAndWithoutCovers) {
             for (size_t k = 0; k < plain.rgba.size(); ++k) differing += plain.rgba[k] != frame->rgba[k];
             EXPECT_EQ(differing, 0) << "channel values that differ, " << (frame == &covered ? "every cover" : "weighed");
         }
+    }
+}
+
+TEST_F(DepthCoversTest, ABackdropCopiedInKeepsItsPlaceUnderWhatCameBeforeIt) {
+    // The backdrop goes in before the depth pass when nothing is drawn before it; a picture left
+    // out of view before it must not change that, and what is drawn must stay in its order. The
+    // frame is held to one drawn batch by batch as submitted.
+    GlesRenderer::Options noHiding;
+    noHiding.hideCovered = false;
+    GlesRenderer::Options direct = noHiding;  // each batch drawn as it comes, the backdrop as a quad
+    direct.backdropCopies = false;
+    struct Case {
+        const char* name;
+        Vec2 before;  // centre of the lock drawn before the backdrop
+        GlesRenderer::Options options;
+    };
+    const Case cases[] = {
+        {"a lock out of view first", {-200, 64}, {}},
+        {"a lock in view first, nothing left out", {60, 60}, noHiding},
+        {"a lock out of view first, nothing left out", {-200, 64}, noHiding},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Draw> draws = stackedLocks(BlendFunc::premultiplied(), {255, 255, 255, 255});
+        draws.insert(draws.begin(), Draw{.picture = 3, .centre = {64, 64}, .side = 128});
+        draws.insert(draws.begin(), Draw{.picture = 0, .centre = c.before, .side = 70, .degrees = 20});
+        const Image plain = draw(draws, false, DepthPassCosts::none(), direct);
+        draw(draws, true, DepthPassCosts::none(), c.options);  // the backdrop repeats: copied from here on
+        const Image covered = draw(draws, true, DepthPassCosts::none(), c.options);
+        EXPECT_GT(renderer->shortcutsUsedLastFrame().depthCovers, 0);
+        EXPECT_GT(renderer->shortcutsUsedLastFrame().backdropCopies, 0);
+        int differing = 0;
+        for (size_t k = 0; k < plain.rgba.size(); ++k) differing += plain.rgba[k] != covered.rgba[k];
+        EXPECT_EQ(differing, 0) << "channel values that differ";
     }
 }
 

@@ -604,10 +604,7 @@ void GlesRenderer::drawWindowBatches() {
         // Before the depth pass, so that on tile GPUs the window's pass starts with it.
         settleWindowClear(firstDrawnReplacesWindow(hiding));
         planDepthPass();
-        const bool depth = beginDepthPass();
-        for (size_t b = 0; b < windowBatches_.size(); ++b) {
-            const WindowBatch& batch = windowBatches_[b];
-            const HiddenQuads::Batch& span = windowSpans_[b];
+        auto takeUp = [this](const WindowBatch& batch) {
             batchTexture_ = batch.texture.get();
             batchBlend_ = batch.blend;
             batchShader_ = batch.shader;
@@ -618,6 +615,24 @@ void GlesRenderer::drawWindowBatches() {
                 mask_ = batch.mask;
                 glColorMask(mask_.r, mask_.g, mask_.b, mask_.a);
             }
+        };
+        // A backdrop at the bottom goes in before the depth pass: a copy into the window after
+        // draws into it makes the driver finish those first (and ends a tile GPU's pass). Nothing
+        // lies under it, so testing depth would spare none of its pixels.
+        size_t firstBatch = 0;
+        if (const auto backdrop = leadingBackdrop(hiding)) {
+            const size_t quad = windowSpans_[*backdrop].first;
+            takeUp(windowBatches_[*backdrop]);
+            pending_.push_back(windowQuads_[quad]);
+            pendingOrder_.push_back(windowOrder_[quad]);
+            drawPending();
+            firstBatch = *backdrop + 1;  // the batches before it draw nothing
+        }
+        const bool depth = beginDepthPass();
+        for (size_t b = firstBatch; b < windowBatches_.size(); ++b) {
+            const WindowBatch& batch = windowBatches_[b];
+            const HiddenQuads::Batch& span = windowSpans_[b];
+            takeUp(batch);
             // Batches drawn over whatever the covers say: the same pixels, without the depth reads.
             if (depth && span.count > 0) testDepth(depthPlan_.tests(b));
             for (size_t i = span.first; i < span.first + span.count; ++i) {
@@ -668,6 +683,23 @@ bool GlesRenderer::replacesWindow(const Quad& quad, bool opaque, bool points) co
 bool GlesRenderer::isBackdrop(const Quad& quad, size_t count, ShaderKind shader, bool opaque, bool white) const {
     return options_.backdropCopies && targetStack_.empty() && count == 1 && shader == ShaderKind::TextureColor &&
            white && replacesWindow(quad, opaque, false);
+}
+
+std::optional<size_t> GlesRenderer::leadingBackdrop(bool hiding) const {
+    for (size_t b = 0; b < windowBatches_.size(); ++b) {
+        const HiddenQuads::Batch& span = windowSpans_[b];
+        bool drawsNothing = hiding;
+        for (size_t i = span.first; i < span.first + span.count && drawsNothing; ++i) {
+            drawsNothing = !hidden_.keeps(i) && hidden_.piecesOf(i).empty();
+        }
+        if (drawsNothing) continue;
+        const WindowBatch& batch = windowBatches_[b];
+        const bool backdrop = span.count == 1 && (!hiding || hidden_.keeps(span.first)) && !batch.points &&
+                              batch.mask == ColorMask::all() &&
+                              isBackdrop(windowQuads_[span.first], 1, batch.shader, batch.opaque, batch.white);
+        return backdrop ? std::optional<size_t>(b) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool GlesRenderer::firstDrawnReplacesWindow(bool hiding) const {

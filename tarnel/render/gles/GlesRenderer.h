@@ -173,6 +173,9 @@ private:
     // Draws the window's kept batches, less what is hidden.
     void drawWindowBatches();
     void forgetWindowBatches();
+    // The first window batch that draws anything, when it is one backdrop quad over the whole
+    // window, drawn as itself (not cut).
+    std::optional<size_t> leadingBackdrop(bool hiding) const;
     // The first of the kept window quads that is drawn gives every pixel a colour of its own.
     bool firstDrawnReplacesWindow(bool hiding) const;
     // A quad of a batch so made gives every pixel of the window a colour of its own.
