@@ -149,6 +149,7 @@ TEST_F(GlesRendererTest, PixelsCountOnlyWhatLiesInView) {
         {"past a corner", quadOver(Rect(-8, -8, 16, 16)), false, 8 * 8 * 4},
         {"wholly outside", quadOver(Rect(40, 40, 8, 8)), false, 0},
         {"over the whole window", quadOver(Rect(-32, -32, 96, 96)), false, 32 * 32 * 4},
+        {"exactly the window", quadOver(Rect(0, 0, 32, 32)), false, 32 * 32 * 4},
         // A diamond round the bottom-left corner: a quarter of it shows.
         {"turned about a corner", turnedSquare({0, 0}, 8, 45, {}), false, 8 * 8 / 4 * 4},
         {"past a target's edge", quadOver(Rect(8, 0, 16, 16)), true, 8 * 16},
