@@ -54,7 +54,8 @@ std::vector<double> g_frameSubmitMs;   // until the wait for the rasteriser: upd
 int g_frameDrawCalls = 0;
 size_t g_frameQuads = 0;  // sent to GL, trimmed pieces each counted
 tarnel::GlesRendererOptions g_shortcuts;
-int g_frameDepthCovers = 0;  // opaque parts drawn into depth before the colour pass
+int g_frameDepthCovers = 0;
+int g_framePoints = 0;  // quads drawn as point sprites  // opaque parts drawn into depth before the colour pass
 double g_frameScreens = 0;   // pixels drawn in the frame (before the depth test), in whole windows
 
 const char* toolName(int t) {
@@ -166,6 +167,7 @@ void BM_FlutterFrame500Bubbles(benchmark::State& state) {
     for (auto _ : state) salonFrame(director);
     g_frameDrawCalls = stage.game.renderer().drawCallsLastFrame();
     g_frameQuads = stage.game.renderer().quadsLastFrame();
+    g_framePoints = stage.game.renderer().shortcutsUsedLastFrame().pointSprites;
     g_frameDepthCovers = stage.game.renderer().shortcutsUsedLastFrame().depthCovers;
     g_frameScreens = stage.game.renderer().pixelsLastFrame() / (1280.0 * 720.0);
     state.counters["draw_calls"] = g_frameDrawCalls;
@@ -217,10 +219,10 @@ int main(int argc, char** argv) {
     if (!g_frameMs.empty()) {
         const double m = median(g_frameMs);
         std::printf("salon frame (212 strands fluttering + 500 bubbles, 1280x720): median %.3f ms = %.1f %% of 16.7 ms "
-                    "(goal <= 25 %%), %.3f ms of it before the wait for the rasteriser, %d draw calls, %zu quads, %.1f windows "
+                    "(goal <= 25 %%), %.3f ms of it before the wait for the rasteriser, %d draw calls, %zu quads (%d of them points), %.1f windows "
                     "of pixels drawn, %d opaque parts drawn into depth first, %.3f ms CPU time of the process, "
                     "rasteriser threads: %s, shortcuts: %s\n",
-                    m, 100 * m / bs::kFrameMs, median(g_frameSubmitMs), g_frameDrawCalls, g_frameQuads, g_frameScreens,
+                    m, 100 * m / bs::kFrameMs, median(g_frameSubmitMs), g_frameDrawCalls, g_frameQuads, g_framePoints, g_frameScreens,
                     g_frameDepthCovers,
                     median(g_frameCpuMs), rasteriserThreads().c_str(), tarnel::describeGlesShortcuts(g_shortcuts).c_str());
     }
