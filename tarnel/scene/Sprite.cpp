@@ -50,8 +50,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
-    drawChanged();
-    setTextureRect(fullRect(texture));
+    setTextureRect(fullRect(texture));  // which tells the parent
 }
 
 void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::instance().addImage(file)); }
