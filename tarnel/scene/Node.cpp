@@ -104,10 +104,21 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->arrival_ = takeArrival();
     child->parent_ = this;
     std::vector<Node*>& list = mutableChildren();
+    ChildList& children = *childList_;
+    const bool recordsWereInOrder = children.recordsInOrder;
+    // The usual case, a child on top of the others: the list stays sorted, and so do the records.
+    const bool staysSorted = !childrenNeedSort_ && (list.empty() || list.back()->localZOrder_ <= localZOrder);
     childListChanging();
     list.push_back(child);
-    childrenNeedSort_ = true;
     drawChanged();  // no longer a leaf
+    if (!staysSorted) {
+        childrenNeedSort_ = true;
+    } else if (recordsWereInOrder && children.records.size() + 1 == list.size()) {
+        child->drawSlot_ = static_cast<uint32_t>(children.records.size());
+        children.records.emplace_back().node = child;  // stale: filled when first drawn
+        if (localZOrder < 0) children.negativeCount = list.size();
+        children.recordsInOrder = true;
+    }
 }
 
 Node* Node::getChildByTag(int tag) const {

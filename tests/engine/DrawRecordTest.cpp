@@ -143,6 +143,13 @@ TEST_F(DrawRecordTest, EveryChangeToADrawnSpriteShowsInTheNextFrame) {
          }}},
         {"given a child, then left bare", {[](Tree& t) { t.sprite->addChild(Sprite::create()); },
                                            [](Tree& t) { t.sprite->removeAllChildren(); }}},
+        {"a sibling added on top, then both moved",
+         {[](Tree& t) { t.first->addChild(Sprite::createWithTexture(t.pictures->other.get()), 4); },
+          [](Tree& t) {
+              t.first->getChildren().back()->setPosition({-3, 2});
+              t.sprite->setPosition({3, -2});
+          }}},
+        {"a sibling added below the others", {[](Tree& t) { t.first->addChild(Sprite::createWithTexture(t.pictures->other.get()), -4); }}},
         {"moved to another parent", {moveToSecond}},
         {"moved to another parent, then moved", {moveToSecond, [](Tree& t) { t.sprite->setPosition({7, 7}); }}},
         {"removed and freed", {[](Tree& t) {
@@ -258,6 +265,16 @@ TEST_F(DrawRecordTest, AVisitThatChangesItsSiblingsMidFrame) {
         {"adds a sibling",
          [](Node& parent, std::vector<Sprite*>&) { parent.addChild(Sprite::createWithTexture(test::whiteTexture(1, 1)), -5); },
          {0, 1, 2, 3, -1}, {-1, 0, 1, 2, 3}},
+        {"adds a sibling on top",
+         [](Node& parent, std::vector<Sprite*>&) { parent.addChild(Sprite::createWithTexture(test::whiteTexture(1, 1)), 5); },
+         {0, 1, 2, 3, -1}, {0, 1, 2, 3, -1}},
+        {"adds a sibling on top and hides it",
+         [](Node& parent, std::vector<Sprite*>&) {
+             Sprite* added = Sprite::createWithTexture(test::whiteTexture(1, 1));
+             parent.addChild(added, 5);
+             added->setVisible(false);
+         },
+         {0, 1, 2, 3}, {0, 1, 2, 3}},
         // The order holds for the rest of this frame and changes with the next.
         {"sends a later sibling first",
          [](Node&, std::vector<Sprite*>& s) { s[3]->setLocalZOrder(-1); }, {0, 1, 2, 3}, {3, 0, 1, 2}},
