@@ -141,6 +141,9 @@ TEST_F(DrawRecordTest, EveryChangeToADrawnSpriteShowsInTheNextFrame) {
              child->setPosition({1, 2});
              t.sprite->addChild(child);
          }}},
+        {"given two children below it, a frame apart",
+         {[](Tree& t) { t.sprite->addChild(Sprite::createWithTexture(t.pictures->other.get()), -1); },
+          [](Tree& t) { t.sprite->addChild(Sprite::createWithTexture(t.pictures->forSiblings.get()), -1); }}},
         {"given a child, then left bare", {[](Tree& t) { t.sprite->addChild(Sprite::create()); },
                                            [](Tree& t) { t.sprite->removeAllChildren(); }}},
         {"a sibling added on top, then both moved",
