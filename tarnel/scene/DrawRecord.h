@@ -9,7 +9,7 @@
 //   DrawRecord record;
 //   if (sprite->describeDraw(record) && record.kind == DrawRecord::Kind::Quad) {
 //       const Quad quad = record.quadUnder(parentToWorld.after(record.toParent));
-//       renderer.submitQuads(record.texture, record.blend, ShaderKind::TextureColor, {&quad, 1});
+//       renderer.submitQuads(record.texture, record.blend(), ShaderKind::TextureColor, {&quad, 1});
 //   }
 #pragma once
 
@@ -32,19 +32,35 @@ struct DrawRecord {
         Visit,    // only the child's own visit draws it
     };
 
-    // In the order drawing reads them; 88 bytes.
+    // In the order drawing reads them; 72 bytes, so a frame streams as little as it can. The
+    // child itself is the parent's child pointer at the same index.
     AffineTransform toParent;
     Size size;
     Vec2 uv0;  // texture coordinates of the bottom-left corner
     Vec2 uv1;  // and of the top-right one
     Texture2D* texture = nullptr;
-    Node* node = nullptr;
-    BlendFunc blend;
-    int forWide = -1;  // the picture size uv0 and uv1 were found for
-    int forHigh = -1;
     Color4B color;
+    // Blend factors and picture sizes are small numbers; a child with larger ones is visited.
+    uint16_t blendSource = 0;
+    uint16_t blendDestination = 0;
+    uint16_t forWide = 0;  // the picture size uv0 and uv1 were found for
+    uint16_t forHigh = 0;
     Kind kind = Kind::Visit;
     bool stale = true;  // the child changed since the record was filled
+
+    BlendFunc blend() const { return BlendFunc{blendSource, blendDestination}; }
+    // Keeps the blend and the picture size in the record; false when they do not fit.
+    bool keep(BlendFunc b, int pixelsWide, int pixelsHigh) {
+        if (b.src > UINT16_MAX || b.dst > UINT16_MAX || pixelsWide < 0 || pixelsWide > UINT16_MAX || pixelsHigh < 0 ||
+            pixelsHigh > UINT16_MAX) {
+            return false;
+        }
+        blendSource = static_cast<uint16_t>(b.src);
+        blendDestination = static_cast<uint16_t>(b.dst);
+        forWide = static_cast<uint16_t>(pixelsWide);
+        forHigh = static_cast<uint16_t>(pixelsHigh);
+        return true;
+    }
 
     // The whole content rectangle under `nodeToWorld`.
     Quad quadUnder(const AffineTransform& t) const {

@@ -115,7 +115,7 @@ void Node::insertChild(Node* child, int localZOrder) {
         childrenNeedSort_ = true;
     } else if (recordsWereInOrder && children.records.size() + 1 == list.size()) {
         child->drawSlot_ = static_cast<uint32_t>(children.records.size());
-        children.records.emplace_back().node = child;  // stale: filled when first drawn
+        children.records.emplace_back();  // stale: filled when first drawn
         if (localZOrder < 0) children.negativeCount = list.size();
         children.recordsInOrder = true;
     }
@@ -490,9 +490,9 @@ bool Node::describeDraw(DrawRecord& record) const {
 }
 
 namespace {
-void fillRecord(DrawRecord& record) {
+void fillRecord(DrawRecord& record, const Node& child) {
     record.stale = false;
-    if (!record.node->describeDraw(record)) record.kind = DrawRecord::Kind::Visit;
+    if (!child.describeDraw(record)) record.kind = DrawRecord::Kind::Visit;
 }
 }  // namespace
 
@@ -505,9 +505,7 @@ void Node::fillDrawRecords() {
         if (i + kVisitPrefetchAhead < nodes.size()) prefetchNode(nodes[i + kVisitPrefetchAhead]);
         Node* child = nodes[i];
         child->drawSlot_ = static_cast<uint32_t>(i);
-        DrawRecord& record = list.records[i];
-        record.node = child;
-        fillRecord(record);
+        fillRecord(list.records[i], *child);
         if (child->localZOrder_ < 0) list.negativeCount = i + 1;
     }
     list.recordsInOrder = true;
@@ -519,25 +517,27 @@ size_t Node::visitRecords(Renderer& renderer, const AffineTransform& toWorld, si
     while (list.recordsInOrder && i < (negativeOnly ? list.negativeCount : list.records.size())) {
         if (i + kVisitPrefetchAhead < list.records.size()) {
             const DrawRecord& ahead = list.records[i + kVisitPrefetchAhead];
-            if (ahead.kind == DrawRecord::Kind::Visit || ahead.stale) prefetchNode(ahead.node);
+            if (ahead.kind == DrawRecord::Kind::Visit || ahead.stale) prefetchNode(list.nodes[i + kVisitPrefetchAhead]);
         }
-        DrawRecord& record = list.records[i++];
-        if (record.stale) fillRecord(record);
+        // In order, the record's child is the child at the same index; read only when needed.
+        const size_t k = i++;
+        DrawRecord& record = list.records[k];
+        if (record.stale) fillRecord(record, *list.nodes[k]);
         switch (record.kind) {
         case DrawRecord::Kind::Nothing:
             break;
         case DrawRecord::Kind::Quad: {
             // The picture's size can change under the sprite (a reload); its corners follow it.
             if (record.forWide != record.texture->getPixelsWide() || record.forHigh != record.texture->getPixelsHigh()) {
-                fillRecord(record);
+                fillRecord(record, *list.nodes[k]);
                 if (record.kind != DrawRecord::Kind::Quad) break;
             }
             const Quad quad = record.quadUnder(toWorld.after(record.toParent));
-            renderer.submitQuads(record.texture, record.blend, ShaderKind::TextureColor, {&quad, 1});
+            renderer.submitQuads(record.texture, record.blend(), ShaderKind::TextureColor, {&quad, 1});
             break;
         }
         case DrawRecord::Kind::Visit:
-            record.node->visit(renderer, toWorld);
+            list.nodes[k]->visit(renderer, toWorld);
             break;
         }
     }

@@ -82,15 +82,12 @@ void Sprite::refreshCornerCoords() const {
 
 bool Sprite::describeQuad(DrawRecord& record) const {
     record.texture = texture_.get();
-    record.blend = blendFunc_;
     record.size = contentSize_;
     record.color = displayColor();
     // Found once for as long as they hold: this runs for every sprite that changed, every frame.
     const CornerCoords corners = texture_ ? cornerCoords() : CornerCoords{};
     record.uv0 = corners.bottomLeft;
     record.uv1 = corners.topRight;
-    record.forWide = coordsForWide_;
-    record.forHigh = coordsForHigh_;
     return texture_ && !contentSize_.isEmpty();
 }
 
@@ -101,6 +98,7 @@ bool Sprite::describeDraw(DrawRecord& record) const {
         record.kind = DrawRecord::Kind::Nothing;
         return true;
     }
+    if (!record.keep(blendFunc_, coordsForWide_, coordsForHigh_)) return false;
     record.toParent = nodeToParentTransform();
     record.kind = DrawRecord::Kind::Quad;
     return true;

@@ -227,6 +227,35 @@ TEST_F(DrawRecordTest, SpritesOfAClassOfTheirOwnDrawThroughTheirOwnDraw) {
     EXPECT_EQ(counting->draws, 3);
 }
 
+TEST_F(DrawRecordTest, BlendFactorsAndPictureSizesOfAnySizeDrawAsSet) {
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        int pixelsWide;
+    };
+    const Case cases[] = {
+        {"the usual", BlendFunc::premultiplied(), 4},
+        {"a factor past 16 bits", BlendFunc{0x18302u, 0x10303u}, 4},
+        {"a picture wider than 16 bits count", BlendFunc::additive(), 70000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> parent(Node::create());
+        Sprite* sprite = Sprite::createWithTexture(test::whiteTexture(c.pixelsWide, 1), Rect(0, 0, 2, 1));
+        sprite->setBlendFunc(c.blend);
+        parent->addChild(sprite);
+        QuadRecorder recorder;
+        for (int frame = 0; frame < 2; ++frame) {
+            recorder.beginFrame({}, {}, {});
+            parent->visit(recorder, AffineTransform::identity());
+            ASSERT_EQ(recorder.batches.size(), 1u);
+            EXPECT_EQ(recorder.batches[0].blend, c.blend);
+            EXPECT_FLOAT_EQ(recorder.batches[0].quads[0].tr.u, 2.0f / static_cast<float>(c.pixelsWide));
+        }
+        AutoreleasePool::instance().clear();
+    }
+}
+
 // Drawing never changes the tree in the game, but a visit that does must still draw each child
 // at most once, never one that left, and the next frame as the tree then stands.
 class Meddler : public Node {
