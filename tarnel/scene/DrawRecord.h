@@ -4,7 +4,7 @@
 // nothing changed reads that array forwards instead of visiting every child where it lies in
 // memory. A child that changes marks its record stale (Node::drawChanged) and the next frame reads
 // the child again. Children that only a visit draws right (children of their own, a draw or visit
-// of their own class) keep just a pointer and are visited as before.
+// of their own class) are marked so and visited as before.
 //
 //   DrawRecord record;
 //   if (sprite->describeDraw(record) && record.kind == DrawRecord::Kind::Quad) {

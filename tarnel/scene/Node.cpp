@@ -528,7 +528,8 @@ size_t Node::visitRecords(Renderer& renderer, const AffineTransform& toWorld, si
             break;
         case DrawRecord::Kind::Quad: {
             // The picture's size can change under the sprite (a reload); its corners follow it.
-            if (record.forWide != record.texture->getPixelsWide() || record.forHigh != record.texture->getPixelsHigh()) {
+            const Texture2D& texture = *record.texture;
+            if (record.forWide != texture.getPixelsWide() || record.forHigh != texture.getPixelsHigh()) {
                 fillRecord(record, *list.nodes[k]);
                 if (record.kind != DrawRecord::Kind::Quad) break;
             }

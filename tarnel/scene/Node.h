@@ -231,8 +231,8 @@ protected:
         return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
     }
 
-    // Tells the parent that what describeDraw gives has changed. Every setter of what drawing
-    // reads calls it; so must a subclass' own.
+    // Tells the parent that what describeDraw gives has changed: every setter of what it reads
+    // calls this.
     void drawChanged();
 
     template <typename T>
@@ -242,10 +242,9 @@ protected:
     }
 
     // Read freely by subclasses; changed only through the setters, which keep the cached
-    // transform and the parent's draw record in step. What a frame reads of every node comes in its first 64 bytes (with Ref's
-    // vptr and count): flags, look, z, cached transform, children and size. A leaf's children
-    // list is a null pointer and the flags are bits, so the node is small and a subclass' draw
-    // data starts soon after.
+    // transform and the parent's draw record in step. What a frame reads of a node it visits
+    // comes in its first 64 bytes (with Ref's vptr and count): flags, look, z, cached transform,
+    // children and size. A leaf's children list is a null pointer and the flags are bits.
     bool visible_ : 1 = true;
     mutable bool childrenNeedSort_ : 1 = false;
     mutable bool transformDirty_ : 1 = true;
@@ -272,8 +271,8 @@ private:
     };
     struct ChildList {
         std::vector<Node*> nodes;  // retained
-        // One a child, in the order of `nodes`, while `recordsInOrder`; any change of the list or
-        // of a child's z clears that, and the next visit fills them again.
+        // One a child, in the order of `nodes`, while `recordsInOrder`; a change of the list (but
+        // for a child added on top) or of a child's z clears that, and the next visit fills them.
         std::vector<DrawRecord> records;
         size_t negativeCount = 0;  // of the records, those of children with z < 0
         bool recordsInOrder = false;

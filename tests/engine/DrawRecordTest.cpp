@@ -152,7 +152,8 @@ TEST_F(DrawRecordTest, EveryChangeToADrawnSpriteShowsInTheNextFrame) {
               t.first->getChildren().back()->setPosition({-3, 2});
               t.sprite->setPosition({3, -2});
           }}},
-        {"a sibling added below the others", {[](Tree& t) { t.first->addChild(Sprite::createWithTexture(t.pictures->other.get()), -4); }}},
+        {"a sibling added below the others",
+         {[](Tree& t) { t.first->addChild(Sprite::createWithTexture(t.pictures->other.get()), -4); }}},
         {"moved to another parent", {moveToSecond}},
         {"moved to another parent, then moved", {moveToSecond, [](Tree& t) { t.sprite->setPosition({7, 7}); }}},
         {"removed and freed", {[](Tree& t) {
@@ -275,6 +276,8 @@ private:
     std::function<void()> onDraw_;
 };
 
+Sprite* oneTexelSprite() { return Sprite::createWithTexture(test::whiteTexture(1, 1)); }
+
 TEST_F(DrawRecordTest, AVisitThatChangesItsSiblingsMidFrame) {
     struct Case {
         const char* name;
@@ -295,14 +298,14 @@ TEST_F(DrawRecordTest, AVisitThatChangesItsSiblingsMidFrame) {
          [](Node&, std::vector<Sprite*>& s) { s[0]->removeFromParent(); }, {0, 1, 3}, {1, 2, 3}},
         // Added last, it is reached in this frame too.
         {"adds a sibling",
-         [](Node& parent, std::vector<Sprite*>&) { parent.addChild(Sprite::createWithTexture(test::whiteTexture(1, 1)), -5); },
+         [](Node& parent, std::vector<Sprite*>&) { parent.addChild(oneTexelSprite(), -5); },
          {0, 1, 2, 3, -1}, {-1, 0, 1, 2, 3}},
         {"adds a sibling on top",
-         [](Node& parent, std::vector<Sprite*>&) { parent.addChild(Sprite::createWithTexture(test::whiteTexture(1, 1)), 5); },
+         [](Node& parent, std::vector<Sprite*>&) { parent.addChild(oneTexelSprite(), 5); },
          {0, 1, 2, 3, -1}, {0, 1, 2, 3, -1}},
         {"adds a sibling on top and hides it",
          [](Node& parent, std::vector<Sprite*>&) {
-             Sprite* added = Sprite::createWithTexture(test::whiteTexture(1, 1));
+             Sprite* added = oneTexelSprite();
              parent.addChild(added, 5);
              added->setVisible(false);
          },
