@@ -13,6 +13,8 @@
 #include "tarnel/core/Director.h"
 #include "tarnel/core/Scheduler.h"
 #include "tarnel/core/Touch.h"
+#include "tarnel/render/Texture2D.h"
+#include "tarnel/scene/DrawRecord.h"
 
 namespace tarnel {
 namespace {
@@ -93,9 +95,21 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->arrival_ = takeArrival();
     child->parent_ = this;
     std::vector<Node*>& list = mutableChildren();
+    ChildList& children = *childList_;
+    const bool recordsWereInOrder = children.recordsInOrder;
+    // The usual case, a child on top of the others: the list stays sorted, and so do the records.
+    const bool staysSorted = !childrenNeedSort_ && (list.empty() || list.back()->localZOrder_ <= localZOrder);
     childListChanging();
     list.push_back(child);
-    childrenNeedSort_ = true;
+    drawChanged();  // no longer a leaf
+    if (!staysSorted) {
+        childrenNeedSort_ = true;
+    } else if (recordsWereInOrder && children.records.size() + 1 == list.size()) {
+        child->drawSlot_ = static_cast<uint32_t>(children.records.size());
+        children.records.emplace_back();  // stale: filled when first drawn
+        if (localZOrder < 0) children.negativeCount = list.size();
+        children.recordsInOrder = true;
+    }
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -138,6 +152,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     list.erase(it);
     child->parent_ = nullptr;
     child->release();
+    if (list.empty()) drawChanged();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -145,6 +160,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::childListChanging() {
+    drawOrderChanged();
     LeavingChildren* leaving = childList_->leaving;
     if (!leaving || leaving->retained) return;
     // Before anything leaves the list and may be freed: every child being removed is still in it.
@@ -207,6 +223,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             }
         }
         for (Node* child : freed) child->release();
+        drawChanged();
         return;
     }
     // Children the callbacks added stay; those they took away are already gone.
@@ -220,6 +237,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         child->release();
     }
     for (Node* child : leaving.nodes) child->release();
+    if (list.nodes.empty()) drawChanged();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -235,6 +253,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->arrival_ = takeArrival();
     childrenNeedSort_ = true;
+    drawOrderChanged();
 }
 
 uint32_t Node::takeArrival() {
@@ -273,33 +292,34 @@ void Node::sortChildren() const {
     if (std::is_sorted(entries.begin(), entries.end(), before)) return;
     std::sort(entries.begin(), entries.end(), before);
     for (size_t i = 0; i < entries.size(); ++i) list[i] = entries[i].node;
+    drawOrderChanged();
 }
 
 // --- Transform -------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
-    transformDirty_ = true;
+    transformChanged();
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorPointForPosition_ = ignore;
-    transformDirty_ = true;
+    transformChanged();
 }
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;  // the anchor is a fraction of it
+    transformChanged();  // the anchor is a fraction of it
 }
 void Node::setScale(float scale) {
     scaleX_ = scale;
     scaleY_ = scale;
-    transformDirty_ = true;
+    transformChanged();
 }
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
@@ -307,22 +327,31 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
-    transformDirty_ = true;
+    transformChanged();
 }
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    transformChanged();
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 // --- Look ------------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { visible_ = visible; }
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
-void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+    drawChanged();
+}
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    drawChanged();
+}
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+    drawChanged();
+}
 
 void Node::setLocalZOrder(int localZOrder) {
     if (parent_) {
@@ -457,6 +486,80 @@ void prefetchNode(const Node* node) {
 }
 }  // namespace
 
+void Node::drawChanged() {
+    if (!parent_) return;
+    ChildList& siblings = *parent_->childList_;
+    // Out of order, the slot may be another child's: harmless, every record is filled again.
+    if (drawSlot_ < siblings.records.size()) siblings.records[drawSlot_].stale = true;
+}
+
+void Node::drawOrderChanged() const {
+    if (childList_) childList_->recordsInOrder = false;
+}
+
+bool Node::describeDraw(DrawRecord& record) const {
+    // A bare node with no children draws nothing; a subclass may draw, so it is visited.
+    if (typeid(*this) != typeid(Node) || !children().empty()) return false;
+    record.kind = DrawRecord::Kind::Nothing;
+    return true;
+}
+
+namespace {
+void fillRecord(DrawRecord& record, const Node& child) {
+    record.stale = false;
+    if (!child.describeDraw(record)) record.kind = DrawRecord::Kind::Visit;
+}
+}  // namespace
+
+void Node::fillDrawRecords() {
+    ChildList& list = *childList_;
+    const std::vector<Node*>& nodes = list.nodes;
+    list.records.resize(nodes.size());
+    list.negativeCount = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i + kVisitPrefetchAhead < nodes.size()) prefetchNode(nodes[i + kVisitPrefetchAhead]);
+        Node* child = nodes[i];
+        child->drawSlot_ = static_cast<uint32_t>(i);
+        fillRecord(list.records[i], *child);
+        if (child->localZOrder_ < 0) list.negativeCount = i + 1;
+    }
+    list.recordsInOrder = true;
+}
+
+size_t Node::visitRecords(Renderer& renderer, const AffineTransform& toWorld, size_t i, bool negativeOnly) {
+    ChildList& list = *childList_;
+    // Read afresh each step: a child's visit may change the list, which ends the walk here.
+    while (list.recordsInOrder && i < (negativeOnly ? list.negativeCount : list.records.size())) {
+        if (i + kVisitPrefetchAhead < list.records.size()) {
+            const DrawRecord& ahead = list.records[i + kVisitPrefetchAhead];
+            if (ahead.kind == DrawRecord::Kind::Visit || ahead.stale) prefetchNode(list.nodes[i + kVisitPrefetchAhead]);
+        }
+        // In order, the record's child is the child at the same index; read only when needed.
+        const size_t k = i++;
+        DrawRecord& record = list.records[k];
+        if (record.stale) fillRecord(record, *list.nodes[k]);
+        switch (record.kind) {
+        case DrawRecord::Kind::Nothing:
+            break;
+        case DrawRecord::Kind::Quad: {
+            // The picture's size can change under the sprite (a reload); its corners follow it.
+            const Texture2D& texture = *record.texture;
+            if (record.forWide != texture.getPixelsWide() || record.forHigh != texture.getPixelsHigh()) {
+                fillRecord(record, *list.nodes[k]);
+                if (record.kind != DrawRecord::Kind::Quad) break;
+            }
+            const Quad quad = record.quadUnder(toWorld.after(record.toParent));
+            renderer.submitQuads(record.texture, record.blend(), ShaderKind::TextureColor, {&quad, 1});
+            break;
+        }
+        case DrawRecord::Kind::Visit:
+            list.nodes[k]->visit(renderer, toWorld);
+            break;
+        }
+    }
+    return i;
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
@@ -465,18 +568,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         draw(renderer, toWorld);
         return;
     }
-    // Drawing never changes the tree (game code runs in updates, timers and input), so the list
-    // is walked as it stands; by index, read afresh, so even a change could not step outside it.
+    // Drawing never changes the tree (game code runs in updates, timers and input); should a
+    // visit change it even so, the rest of the walk goes by the list as it then stands, by index
+    // and read afresh, so it cannot step outside it.
     const std::vector<Node*>& list = childList_->nodes;
-    const auto visitChild = [&](size_t k) {
-        if (k + kVisitPrefetchAhead < list.size()) prefetchNode(list[k + kVisitPrefetchAhead]);
-        list[k]->visit(renderer, toWorld);
-    };
-    for (size_t k = 0; k < kVisitPrefetchAhead && k < list.size(); ++k) prefetchNode(list[k]);
-    size_t i = 0;
-    for (; i < list.size() && list[i]->localZOrder_ < 0; ++i) visitChild(i);
+    if (!childList_->recordsInOrder) fillDrawRecords();
+    size_t i = visitRecords(renderer, toWorld, 0, true);
+    if (!childList_->recordsInOrder) {
+        for (; i < list.size() && list[i]->localZOrder_ < 0; ++i) list[i]->visit(renderer, toWorld);
+    }
     draw(renderer, toWorld);
-    for (; i < list.size(); ++i) visitChild(i);
+    i = visitRecords(renderer, toWorld, i, false);
+    // Only when a visit changed the list: in order, the records ended where it does.
+    for (; i < list.size(); ++i) list[i]->visit(renderer, toWorld);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}

@@ -23,6 +23,7 @@
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/LiveCounter.h"
 #include "tarnel/base/Ref.h"
+#include "tarnel/scene/DrawRecord.h"
 
 namespace tarnel {
 
@@ -162,6 +163,9 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node's own content; `nodeToWorld` is its full transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // Fills `record` so the parent can draw this node from it until it changes; false when only
+    // a visit draws it right (it has children, or its class draws or visits in a way of its own).
+    virtual bool describeDraw(DrawRecord& record) const;
 
     // --- Actions ----------------------------------------------------------------------------
     Action* runAction(Action* action);
@@ -227,6 +231,10 @@ protected:
         return Color4B{premultiply(color_.r), premultiply(color_.g), premultiply(color_.b), opacity_};
     }
 
+    // Tells the parent that what describeDraw gives has changed: every setter of what it reads
+    // calls this.
+    void drawChanged();
+
     template <typename T>
     std::function<void(float)> bindMember(void (T::*method)(float)) {
         T* self = static_cast<T*>(this);
@@ -234,15 +242,20 @@ protected:
     }
 
     // Read freely by subclasses; changed only through the setters, which keep the cached
-    // transform in step. What a frame reads of every node comes in its first 64 bytes (with Ref's
-    // vptr and count): flags, look, z, cached transform, children and size. A leaf's children
-    // list is a null pointer and the flags are bits, so the node is small and a subclass' draw
-    // data starts soon after.
+    // transform and the parent's draw record in step. What a frame reads of a node it visits
+    // comes in its first 64 bytes (with Ref's vptr and count): flags, look, z, cached transform,
+    // children and size. A leaf's children list is a null pointer and the flags are bits.
     bool visible_ : 1 = true;
     mutable bool childrenNeedSort_ : 1 = false;
     mutable bool transformDirty_ : 1 = true;
     bool running_ : 1 = false;
     bool ignoreAnchorPointForPosition_ : 1 = false;
+
+private:
+    bool leaving_ : 1 = false;  // marked while removeAllChildren takes it out
+    bool updateScheduled_ : 1 = false;
+
+protected:
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
     int localZOrder_ = 0;
@@ -259,6 +272,11 @@ private:
     };
     struct ChildList {
         std::vector<Node*> nodes;  // retained
+        // One a child, in the order of `nodes`, while `recordsInOrder`; a change of the list (but
+        // for a child added on top) or of a child's z clears that, and the next visit fills them.
+        std::vector<DrawRecord> records;
+        size_t negativeCount = 0;  // of the records, those of children with z < 0
+        bool recordsInOrder = false;
         uint32_t nextArrival = 0;
         LeavingChildren* leaving = nullptr;  // while removing all children or walking them
     };
@@ -279,6 +297,16 @@ protected:
 private:
     void sortChildren() const;
     void updateTransform() const;
+    void transformChanged() {
+        transformDirty_ = true;
+        drawChanged();
+    }
+    // The list's order or a child's z changed: the records no longer hold.
+    void drawOrderChanged() const;
+    void fillDrawRecords();
+    // Draws the children from their records, from `i` on: those with z < 0 only, or all the rest.
+    // Returns the index reached; short of the end when a child's visit changed the list.
+    size_t visitRecords(Renderer& renderer, const AffineTransform& toWorld, size_t i, bool negativeOnly);
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     // Called before a child is added to or taken from the list.
@@ -303,8 +331,7 @@ private:
 
     Node* parent_ = nullptr;
     uint32_t arrival_ = 0;  // order among siblings, for equal z
-    bool leaving_ : 1 = false;  // marked while removeAllChildren takes it out
-    bool updateScheduled_ : 1 = false;
+    uint32_t drawSlot_ = 0;  // this node's record in the parent's list, while it is in order
     std::unique_ptr<std::string> name_;  // few nodes have one
     [[no_unique_address]] LiveCounter<Node> live_;  // how many nodes exist (leak checks)
 };

@@ -1,8 +1,10 @@
 #include "tarnel/scene/Sprite.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "tarnel/render/TextureCache.h"
+#include "tarnel/scene/DrawRecord.h"
 
 namespace tarnel {
 namespace {
@@ -48,7 +50,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
-    setTextureRect(fullRect(texture));
+    setTextureRect(fullRect(texture));  // which tells the parent
 }
 
 void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::instance().addImage(file)); }
@@ -56,6 +58,7 @@ void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::inst
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;
     coordsForWide_ = -1;
+    drawChanged();
     setContentSize(rect.size);
 }
 
@@ -77,23 +80,34 @@ void Sprite::refreshCornerCoords() const {
     coordsForHigh_ = texture_->getPixelsHigh();
 }
 
-Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
-    // The whole rectangle, as quadForPart gives it, with the texture coordinates found once for
-    // as long as they hold: this runs for every sprite in every frame.
-    const Color4B color = displayColor();
+bool Sprite::describeQuad(DrawRecord& record) const {
+    record.texture = texture_.get();
+    record.size = contentSize_;
+    record.color = displayColor();
+    // Found once for as long as they hold: this runs for every sprite that changed, every frame.
     const CornerCoords corners = texture_ ? cornerCoords() : CornerCoords{};
-    const Vec2 uv0 = corners.bottomLeft;
-    const Vec2 uv1 = corners.topRight;
-    // nodeToWorld.apply of each corner, with each product found once and summed in the same order.
-    const AffineTransform& t = nodeToWorld;
-    const float w = contentSize_.width, h = contentSize_.height;
-    const float aw = t.a * w, bw = t.b * w, ch = t.c * h, dh = t.d * h;
-    const Vec2 bl(t.tx, t.ty);
-    const Vec2 br(aw + t.tx, bw + t.ty);
-    const Vec2 tl(ch + t.tx, dh + t.ty);
-    const Vec2 tr(aw + ch + t.tx, bw + dh + t.ty);
-    return Quad{Vertex{bl.x, bl.y, uv0.x, uv0.y, color}, Vertex{br.x, br.y, uv1.x, uv0.y, color},
-                Vertex{tl.x, tl.y, uv0.x, uv1.y, color}, Vertex{tr.x, tr.y, uv1.x, uv1.y, color}};
+    record.uv0 = corners.bottomLeft;
+    record.uv1 = corners.topRight;
+    return texture_ && !contentSize_.isEmpty();
+}
+
+bool Sprite::describeDraw(DrawRecord& record) const {
+    // A subclass may draw in a way of its own, and children need the visit.
+    if (typeid(*this) != typeid(Sprite) || !children().empty()) return false;
+    if (!visible_ || !describeQuad(record)) {
+        record.kind = DrawRecord::Kind::Nothing;
+        return true;
+    }
+    if (!record.keep(blendFunc_, coordsForWide_, coordsForHigh_)) return false;
+    record.toParent = nodeToParentTransform();
+    record.kind = DrawRecord::Kind::Quad;
+    return true;
+}
+
+Quad Sprite::quadFor(const AffineTransform& nodeToWorld) const {
+    DrawRecord record;
+    describeQuad(record);
+    return record.quadUnder(nodeToWorld);
 }
 
 Quad Sprite::quadForPart(const AffineTransform& nodeToWorld, Vec2 from, Vec2 to) const {
@@ -108,8 +122,9 @@ Quad Sprite::quadForPart(const AffineTransform& nodeToWorld, Vec2 from, Vec2 to)
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (!texture_ || contentSize_.isEmpty()) return;
-    const Quad quad = quadFor(nodeToWorld);
+    DrawRecord record;
+    if (!describeQuad(record)) return;
+    const Quad quad = record.quadUnder(nodeToWorld);
     renderer.submitQuads(texture_.get(), blendFunc_, ShaderKind::TextureColor, {&quad, 1});
 }
 

@@ -50,18 +50,24 @@ public:
     void setFlippedX(bool flipped) override {
         flippedX_ = flipped;
         coordsForWide_ = -1;
+        drawChanged();
     }
     void setFlippedY(bool flipped) override {
         flippedY_ = flipped;
         coordsForWide_ = -1;
+        drawChanged();
     }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-    void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blendFunc_ = blend;
+        drawChanged();
+    }
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    bool describeDraw(DrawRecord& record) const override;
 
     // Texture coordinates of a point of the content rectangle given as fractions (0..1, y up),
     // after the texture rect and flips. (0, 0) when there is no texture.
@@ -88,6 +94,8 @@ private:
         return corners_;
     }
     void refreshCornerCoords() const;
+    // The quad's texture, blend, size, colour and texture coordinates; false when it draws nothing.
+    bool describeQuad(DrawRecord& record) const;
 
     // What drawing reads comes first.
     RefPtr<Texture2D> texture_;
