@@ -142,6 +142,8 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+    // An exit that removes the child again lets the list's hold go before this removal is done.
+    const RefPtr<Node> hold(child);
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // onExit handlers may have changed the list; find the child again.

@@ -398,6 +398,39 @@ TEST_F(NodeTest, ActionsAndTimersWaitWhileTheNodeIsNotRunning) {
     node->release();
 }
 
+TEST_F(NodeTest, AChildWhoseExitTakesItselfAwayIsFreedOnceItsRemovalIsDone) {
+    // Only the parent holds the child; its exit removes it again, so the inner removal lets it go
+    // while the outer one still has the cleanup to run.
+    class Leaver : public Node {
+    public:
+        std::vector<std::string>* journal = nullptr;
+        void onExit() override {
+            journal->push_back("exit");
+            Node::onExit();
+            removeFromParent();
+        }
+        void cleanup() override {
+            journal->push_back("cleanup");
+            Node::cleanup();
+        }
+        ~Leaver() override { journal->push_back("free"); }
+    };
+    for (const bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
+        std::vector<std::string> journal;
+        Node* parent = Node::create();
+        auto* child = new Leaver();
+        child->journal = &journal;
+        parent->addChild(child);
+        child->release();  // the parent's hold only
+        runSceneWith(parent);
+        parent->removeChild(child, cleanup);
+        EXPECT_EQ(journal.back(), "free");
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "free"), 1);
+        EXPECT_TRUE(parent->getChildren().empty());
+    }
+}
+
 TEST_F(NodeTest, RemovingAllChildrenWhileTheirExitsChangeTheTree) {
     // A child whose exit takes a later sibling away, and one whose exit adds a new child.
     class Meddler : public Node {
