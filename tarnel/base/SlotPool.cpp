@@ -18,7 +18,6 @@ size_t roundUp(size_t value, size_t to) { return (value + to - 1) / to * to; }
 // Lies at the start of its block; the bitmap follows it, then the slots.
 struct SlotPool::Block {
     SizeClass* owner;
-    size_t index;  // in owner->blocks
     char* slots;
     uint32_t capacity;
     uint32_t used = 0;
@@ -56,7 +55,7 @@ SlotPool::Block* SlotPool::addBlock(SizeClass& sizeClass) {
     }
     void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
     if (!memory) throw std::bad_alloc();
-    auto* block = new (memory) Block{&sizeClass, 0, static_cast<char*>(memory) + headerBytes,
+    auto* block = new (memory) Block{&sizeClass, static_cast<char*>(memory) + headerBytes,
                                      static_cast<uint32_t>(capacity), 0, 0,
                                      static_cast<uint32_t>((capacity + 63) / 64)};
     uint64_t* bits = block->bits();
@@ -65,19 +64,22 @@ SlotPool::Block* SlotPool::addBlock(SizeClass& sizeClass) {
     if (capacity % 64 != 0) bits[block->words - 1] = ~uint64_t{0} << (capacity % 64);
 
     std::vector<Block*>& blocks = sizeClass.blocks;
-    const auto at = std::lower_bound(blocks.begin(), blocks.end(), block);
-    const auto position = static_cast<size_t>(at - blocks.begin());
-    blocks.insert(at, block);
-    for (size_t i = position; i < blocks.size(); ++i) blocks[i]->index = i;
+    blocks.insert(std::lower_bound(blocks.begin(), blocks.end(), block), block);
     ++sizeClass.emptyBlocks;
     return block;
 }
 
+// Found by address rather than kept in each block: keeping it would mean writing the header of
+// every later block whenever one comes or goes, a line each, as many times as there are blocks.
+size_t SlotPool::positionOf(const SizeClass& sizeClass, const Block* block) {
+    const std::vector<Block*>& blocks = sizeClass.blocks;
+    return static_cast<size_t>(std::lower_bound(blocks.begin(), blocks.end(), block) - blocks.begin());
+}
+
 void SlotPool::dropBlock(SizeClass& sizeClass, Block* block) {
     std::vector<Block*>& blocks = sizeClass.blocks;
-    const size_t position = block->index;
+    const size_t position = positionOf(sizeClass, block);
     blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(position));
-    for (size_t i = position; i < blocks.size(); ++i) blocks[i]->index = i;
     if (sizeClass.firstWithRoom > position) --sizeClass.firstWithRoom;
     --sizeClass.emptyBlocks;
     std::free(block);
@@ -89,9 +91,15 @@ void* SlotPool::allocate(size_t bytes) {
     std::vector<Block*>& blocks = sizeClass->blocks;
     size_t b = sizeClass->firstWithRoom;
     while (b < blocks.size() && blocks[b]->used == blocks[b]->capacity) ++b;
-    Block* block = b < blocks.size() ? blocks[b] : addBlock(*sizeClass);
-    // A new block may sort before the ones that are full.
-    sizeClass->firstWithRoom = block->index;
+    Block* block = nullptr;
+    if (b < blocks.size()) {
+        block = blocks[b];
+        sizeClass->firstWithRoom = b;
+    } else {
+        // A new block may sort before the ones that are full.
+        block = addBlock(*sizeClass);
+        sizeClass->firstWithRoom = positionOf(*sizeClass, block);
+    }
     if (block->used == 0) --sizeClass->emptyBlocks;
 
     uint64_t* bits = block->bits();
@@ -117,7 +125,10 @@ void SlotPool::deallocate(void* slot, size_t bytes) noexcept {
     assert(block->bits()[word] & (uint64_t{1} << (index % 64)) && "slot freed twice");
     block->bits()[word] &= ~(uint64_t{1} << (index % 64));
     block->firstFreeWord = std::min(block->firstFreeWord, word);
-    sizeClass.firstWithRoom = std::min(sizeClass.firstWithRoom, block->index);
+    // A block that had room already lies at or past firstWithRoom.
+    if (block->used == block->capacity) {
+        sizeClass.firstWithRoom = std::min(sizeClass.firstWithRoom, positionOf(sizeClass, block));
+    }
     if (--block->used > 0) return;
     if (++sizeClass.emptyBlocks > kSpareBlocks) dropBlock(sizeClass, block);
 }
@@ -140,6 +151,11 @@ size_t SlotPool::slotsInUse() const {
 // still find their pool.
 SlotPool& actionSlotPool() {
     static SlotPool* pool = new SlotPool(16, 256);
+    return *pool;
+}
+
+SlotPool& nodeSlotPool() {
+    static SlotPool* pool = new SlotPool(16, 512);
     return *pool;
 }
 

@@ -64,6 +64,7 @@ private:
 
     SizeClass* classFor(size_t bytes);
     Block* addBlock(SizeClass& sizeClass);
+    static size_t positionOf(const SizeClass& sizeClass, const Block* block);
     void dropBlock(SizeClass& sizeClass, Block* block);
 
     size_t granule_;
@@ -72,5 +73,7 @@ private:
 
 // The pool actions allocate from (never destroyed, so actions freed late at exit still find it).
 SlotPool& actionSlotPool();
+// The pool nodes (and every kind of node) allocate from, likewise never destroyed.
+SlotPool& nodeSlotPool();
 
 }  // namespace tarnel

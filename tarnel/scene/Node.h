@@ -12,6 +12,7 @@
 //   n->scheduleOnce(&MyLayer::later, 0.5f);   // members of a Node subclass
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "tarnel/base/Geometry.h"
 #include "tarnel/base/LiveCounter.h"
 #include "tarnel/base/Ref.h"
+#include "tarnel/base/SlotPool.h"
 #include "tarnel/scene/DrawRecord.h"
 
 namespace tarnel {
@@ -57,6 +59,19 @@ inline constexpr int kInvalidTag = -1;
 
 class Node : public Ref {
 public:
+    // Nodes made together lie together (see SlotPool): a walk over the children in the order they
+    // were added walks memory forwards, and a free is a bit cleared, not a trip through malloc.
+    static void* operator new(size_t bytes) {
+        return SlotPool::kEnabled ? nodeSlotPool().allocate(bytes) : ::operator new(bytes);
+    }
+    static void operator delete(void* node, size_t bytes) noexcept {
+        if constexpr (SlotPool::kEnabled) {
+            nodeSlotPool().deallocate(node, bytes);
+        } else {
+            ::operator delete(node);
+        }
+    }
+
     static Node* create();
     virtual bool init();
     ~Node() override;

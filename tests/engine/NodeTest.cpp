@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "tarnel/actions/MoveActions.h"
 #include "tarnel/base/RefPtr.h"
+#include "tarnel/base/SlotPool.h"
 #include "tarnel/render/Renderer.h"
 #include "tarnel/scene/Layer.h"
 #include "tarnel/scene/Node.h"
@@ -711,6 +713,33 @@ TEST_F(NodeTest, ChildrenAreRetainedUntilRemoved) {
     EXPECT_EQ(child->getReferenceCount(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);
     EXPECT_EQ(parent->getChildByTag(7), nullptr);
+}
+
+TEST_F(NodeTest, NodesOfEveryKindLieInTheOrderMadeAndGiveTheirMemoryBackWhenFreed) {
+    if (!SlotPool::kEnabled) GTEST_SKIP() << "the sanitiser sees every node's own allocation";
+    const size_t before = nodeSlotPool().slotsInUse();
+    std::vector<std::vector<Node*>> kinds(4);
+    for (int i = 0; i < 300; ++i) {
+        kinds[0].push_back(Node::create());
+        kinds[1].push_back(Sprite::create());
+        kinds[2].push_back(Layer::create());
+        kinds[3].push_back(Probe::create("p", nullptr));
+    }
+    EXPECT_EQ(nodeSlotPool().slotsInUse(), before + 1200);
+    // Each lies past the one made before it, unless it opened a block of its own.
+    const auto blockOf = [](const Node* node) {
+        return reinterpret_cast<uintptr_t>(node) & ~uintptr_t{SlotPool::kBlockBytes - 1};
+    };
+    for (const std::vector<Node*>& nodes : kinds) {
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            if (blockOf(nodes[i]) == blockOf(nodes[i - 1])) {
+                EXPECT_GT(nodes[i], nodes[i - 1]) << i;
+            }
+        }
+    }
+    // Freed through the base class: each goes back into the slot of its own size.
+    AutoreleasePool::instance().clear();
+    EXPECT_EQ(nodeSlotPool().slotsInUse(), before);
 }
 
 TEST_F(NodeTest, LayerColorDrawsOneWindowQuadWithPremultipliedColour) {

@@ -147,5 +147,36 @@ TEST(SlotPoolTest, EmptiedBlocksBeyondAFewSparesAreGivenBack) {
     for (void* slot : slots) pool.deallocate(slot, 64);
 }
 
+TEST(SlotPoolTest, AfterBlocksBeforeItWereGivenBackAFullBlocksFreedSlotIsStillFoundFirst) {
+    SlotPool pool(16, 256);
+    std::vector<void*> slots;
+    for (size_t i = 0; i < 12000; ++i) slots.push_back(pool.allocate(64));
+    std::sort(slots.begin(), slots.end(), std::less<void*>());
+    std::vector<uintptr_t> blocks;
+    for (void* slot : slots) {
+        if (blocks.empty() || blocks.back() != blockOf(slot)) blocks.push_back(blockOf(slot));
+    }
+    ASSERT_GE(blocks.size(), 10u);
+    // Empty the first six blocks: two are given back, four kept.
+    std::vector<void*> kept;
+    for (void* slot : slots) {
+        if (blockOf(slot) <= blocks[5]) {
+            pool.deallocate(slot, 64);
+        } else {
+            kept.push_back(slot);
+        }
+    }
+    EXPECT_EQ(pool.blockCount(), blocks.size() - 2);
+    // Fill the kept ones, then free one slot in a full block further on: it comes back next.
+    const size_t perBlock = static_cast<size_t>(std::count_if(
+        slots.begin(), slots.end(), [&](void* slot) { return blockOf(slot) == blocks[1]; }));
+    for (size_t i = 0; i < 4 * perBlock; ++i) kept.push_back(pool.allocate(64));
+    void* inFullBlock = *std::find_if(kept.begin(), kept.end(), [&](void* slot) { return blockOf(slot) == blocks[8]; });
+    pool.deallocate(inFullBlock, 64);
+    EXPECT_EQ(pool.allocate(64), inFullBlock);
+    for (void* slot : kept) pool.deallocate(slot, 64);
+    EXPECT_EQ(pool.slotsInUse(), 0u);
+}
+
 }  // namespace
 }  // namespace tarnel
