@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace tarnel {
 namespace {
 // Emptied blocks kept per size for the next objects; the rest go back, so a burst does not hold
@@ -27,8 +31,10 @@ struct SlotPool::Block {
     uint64_t* bits() { return reinterpret_cast<uint64_t*>(this + 1); }
 };
 
-SlotPool::SlotPool(size_t granule, size_t largestSlot) : granule_(granule) {
+SlotPool::SlotPool(size_t granule, size_t largestSlot, size_t blockBytes)
+    : granule_(granule), blockBytes_(blockBytes) {
     assert(std::has_single_bit(granule) && granule >= 16 && granule <= 4096);
+    assert(std::has_single_bit(blockBytes) && blockBytes >= kBlockBytes);
     classes_.resize(std::max<size_t>(1, largestSlot / granule));
     for (size_t i = 0; i < classes_.size(); ++i) classes_[i].slotBytes = (i + 1) * granule;
 }
@@ -47,14 +53,18 @@ SlotPool::SizeClass* SlotPool::classFor(size_t bytes) {
 SlotPool::Block* SlotPool::addBlock(SizeClass& sizeClass) {
     const size_t slotBytes = sizeClass.slotBytes;
     // As many slots as fit beside the header and a bitmap for them.
-    size_t capacity = kBlockBytes / slotBytes;
+    size_t capacity = blockBytes_ / slotBytes;
     size_t headerBytes = 0;
     for (;; --capacity) {
         headerBytes = roundUp(sizeof(Block) + (capacity + 63) / 64 * sizeof(uint64_t), granule_);
-        if (headerBytes + capacity * slotBytes <= kBlockBytes) break;
+        if (headerBytes + capacity * slotBytes <= blockBytes_) break;
     }
-    void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    void* memory = std::aligned_alloc(blockBytes_, blockBytes_);
     if (!memory) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only advice: where the OS has no huge pages to give, the block stays in small ones.
+    if (blockBytes_ >= kHugePageBytes && !sizeClass.blocks.empty()) madvise(memory, blockBytes_, MADV_HUGEPAGE);
+#endif
     auto* block = new (memory) Block{&sizeClass, static_cast<char*>(memory) + headerBytes,
                                      static_cast<uint32_t>(capacity), 0, 0,
                                      static_cast<uint32_t>((capacity + 63) / 64)};
@@ -118,7 +128,7 @@ void SlotPool::deallocate(void* slot, size_t bytes) noexcept {
         ::operator delete(slot);
         return;
     }
-    auto* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t{kBlockBytes - 1});
+    auto* block = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t{blockBytes_ - 1});
     SizeClass& sizeClass = *block->owner;
     const auto index = static_cast<size_t>(static_cast<char*>(slot) - block->slots) / sizeClass.slotBytes;
     const auto word = static_cast<uint32_t>(index / 64);
@@ -155,7 +165,7 @@ SlotPool& actionSlotPool() {
 }
 
 SlotPool& nodeSlotPool() {
-    static SlotPool* pool = new SlotPool(16, 512);
+    static SlotPool* pool = new SlotPool(16, 512, SlotPool::kHugePageBytes);
     return *pool;
 }
 

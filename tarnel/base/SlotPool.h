@@ -23,9 +23,13 @@ class SlotPool {
 public:
     static constexpr size_t kBlockBytes = size_t{64} << 10;
 
+    // Blocks of this size or more are offered to the OS as huge pages (one TLB entry each) once a
+    // size has filled a first block, so a size with few objects never holds a whole huge page.
+    static constexpr size_t kHugePageBytes = size_t{2} << 20;
+
     // Slot sizes are the multiples of `granule` (a power of two, 16..4096) up to `largestSlot`;
-    // every slot starts on a `granule` boundary.
-    SlotPool(size_t granule, size_t largestSlot);
+    // every slot starts on a `granule` boundary. `blockBytes`: a power of two, at least 64 KiB.
+    SlotPool(size_t granule, size_t largestSlot, size_t blockBytes = kBlockBytes);
     SlotPool(const SlotPool&) = delete;
     SlotPool& operator=(const SlotPool&) = delete;
     ~SlotPool();
@@ -36,6 +40,7 @@ public:
 
     // Blocks held, free or not, and slots taken (for tests and leak checks).
     size_t blockCount() const;
+    size_t blockBytes() const { return blockBytes_; }
     size_t slotsInUse() const;
 
     // Whether the engine's classes take their memory from pools: not under AddressSanitizer, which
@@ -68,6 +73,7 @@ private:
     void dropBlock(SizeClass& sizeClass, Block* block);
 
     size_t granule_;
+    size_t blockBytes_;
     std::vector<SizeClass> classes_;
 };
 

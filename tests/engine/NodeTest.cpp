@@ -728,7 +728,7 @@ TEST_F(NodeTest, NodesOfEveryKindLieInTheOrderMadeAndGiveTheirMemoryBackWhenFree
     EXPECT_EQ(nodeSlotPool().slotsInUse(), before + 1200);
     // Each lies past the one made before it, unless it opened a block of its own.
     const auto blockOf = [](const Node* node) {
-        return reinterpret_cast<uintptr_t>(node) & ~uintptr_t{SlotPool::kBlockBytes - 1};
+        return reinterpret_cast<uintptr_t>(node) & ~uintptr_t{nodeSlotPool().blockBytes() - 1};
     };
     for (const std::vector<Node*>& nodes : kinds) {
         for (size_t i = 1; i < nodes.size(); ++i) {

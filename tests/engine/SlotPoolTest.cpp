@@ -178,5 +178,29 @@ TEST(SlotPoolTest, AfterBlocksBeforeItWereGivenBackAFullBlocksFreedSlotIsStillFo
     EXPECT_EQ(pool.slotsInUse(), 0u);
 }
 
+TEST(SlotPoolTest, LargerBlocksHoldMoreSlotsEachAndFreeTheirSlotsLikeSmallOnes) {
+    SlotPool pool(16, 512, SlotPool::kHugePageBytes);
+    const uintptr_t mask = ~uintptr_t{SlotPool::kHugePageBytes - 1};
+    std::vector<void*> slots;
+    for (size_t i = 0; i < 30000; ++i) slots.push_back(pool.allocate(144));
+    EXPECT_EQ(pool.blockCount(), 3u);  // about 14500 slots of 144 bytes a block
+    for (size_t i = 1; i < slots.size(); ++i) {
+        if ((address(slots[i]) & mask) == (address(slots[i - 1]) & mask)) {
+            EXPECT_EQ(address(slots[i]) - address(slots[i - 1]), 144u);
+        }
+    }
+    // Freed out of order, then taken again lowest first.
+    void* lowestFreed = slots[0];
+    for (size_t i = 0; i < slots.size(); i += 2) {
+        pool.deallocate(slots[i], 144);
+        lowestFreed = std::min(lowestFreed, slots[i], std::less<void*>());
+    }
+    void* again = pool.allocate(144);
+    EXPECT_EQ(again, lowestFreed);
+    pool.deallocate(again, 144);
+    for (size_t i = 1; i < slots.size(); i += 2) pool.deallocate(slots[i], 144);
+    EXPECT_EQ(pool.slotsInUse(), 0u);
+}
+
 }  // namespace
 }  // namespace tarnel
