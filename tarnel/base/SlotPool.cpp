@@ -12,9 +12,9 @@
 
 namespace tarnel {
 namespace {
-// Emptied blocks kept per size for the next objects; the rest go back, so a burst does not hold
-// its memory for ever.
-constexpr size_t kSpareBlocks = 4;
+// Emptied blocks kept per size for the next objects, by memory (at least one); the rest go back,
+// so a burst does not hold its memory for ever.
+constexpr size_t kSpareBytes = 256 * 1024;
 
 size_t roundUp(size_t value, size_t to) { return (value + to - 1) / to * to; }
 }  // namespace
@@ -140,7 +140,7 @@ void SlotPool::deallocate(void* slot, size_t bytes) noexcept {
         sizeClass.firstWithRoom = std::min(sizeClass.firstWithRoom, positionOf(sizeClass, block));
     }
     if (--block->used > 0) return;
-    if (++sizeClass.emptyBlocks > kSpareBlocks) dropBlock(sizeClass, block);
+    if (++sizeClass.emptyBlocks > std::max<size_t>(1, kSpareBytes / blockBytes_)) dropBlock(sizeClass, block);
 }
 
 size_t SlotPool::blockCount() const {

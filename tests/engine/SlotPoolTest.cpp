@@ -147,6 +147,16 @@ TEST(SlotPoolTest, EmptiedBlocksBeyondAFewSparesAreGivenBack) {
     for (void* slot : slots) pool.deallocate(slot, 64);
 }
 
+TEST(SlotPoolTest, LargeBlocksKeepOneSpareOnceEmptied) {
+    // A burst of nodes must not leave megabytes behind it.
+    SlotPool pool(16, 512, SlotPool::kHugePageBytes);
+    std::vector<void*> slots;
+    for (size_t i = 0; i < 60000; ++i) slots.push_back(pool.allocate(144));
+    ASSERT_GE(pool.blockCount(), 4u);
+    for (void* slot : slots) pool.deallocate(slot, 144);
+    EXPECT_EQ(pool.blockCount(), 1u);
+}
+
 TEST(SlotPoolTest, AfterBlocksBeforeItWereGivenBackAFullBlocksFreedSlotIsStillFoundFirst) {
     SlotPool pool(16, 256);
     std::vector<void*> slots;
