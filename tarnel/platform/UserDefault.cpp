@@ -71,6 +71,7 @@ size_t pastString(std::string_view text, size_t at) {
 struct RawMember {
     std::string key;
     std::string_view value;  // unjudged text, may be empty
+    int depth = 0;           // how deep lists and objects nest in it
 };
 
 // Splits a top-level object into its members without judging the values, so that one value the
@@ -94,7 +95,7 @@ std::optional<std::vector<RawMember>> splitMembers(std::string_view text) {
         at = skipSpace(text, keyEnd);
         if (at == text.size() || text[at] != ':') return std::nullopt;
         const size_t valueStart = at + 1;
-        int depth = 0;
+        int depth = 0, deepest = 0;
         for (at = valueStart; at < text.size(); ++at) {
             const char c = text[at];
             if (c == '"') {
@@ -102,7 +103,7 @@ std::optional<std::vector<RawMember>> splitMembers(std::string_view text) {
                 if (at == std::string_view::npos) return std::nullopt;
                 --at;
             } else if (c == '[' || c == '{') {
-                ++depth;
+                deepest = std::max(deepest, ++depth);
             } else if ((c == ']' || c == '}') && depth > 0) {
                 --depth;
             } else if (depth == 0 && (c == ',' || c == '}')) {
@@ -113,7 +114,7 @@ std::optional<std::vector<RawMember>> splitMembers(std::string_view text) {
         size_t valueEnd = at;
         const size_t first = skipSpace(text, valueStart);
         while (valueEnd > first && isJsonSpace(text[valueEnd - 1])) --valueEnd;
-        members.push_back({key.get<std::string>(), text.substr(first, valueEnd - first)});
+        members.push_back({key.get<std::string>(), text.substr(first, valueEnd - first), deepest});
         if (text[at] == '}') return closedAt(at);
         at = skipSpace(text, at + 1);
     }
@@ -122,24 +123,6 @@ std::optional<std::vector<RawMember>> splitMembers(std::string_view text) {
 // Settings hold flat values; a later version's may nest a little. Much deeper nesting is junk,
 // and writing it back would recurse once a level (a phone's game thread has a small stack).
 constexpr int kDeepestValue = 64;
-
-// How deep lists and objects nest in `text`, strings skipped.
-int nestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            i = pastString(text, i);
-            if (i == std::string_view::npos) break;
-            --i;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // A short, printable form of what a file held, for a log line.
 std::string excerpt(std::string_view text) {
@@ -191,7 +174,7 @@ void UserDefault::ensureLoaded() {
     constexpr size_t kBadValuesSaid = 5;  // a mangled file is not a page of log
     size_t bad = 0;
     for (const RawMember& member : *members) {
-        const bool tooDeep = nestingDepth(member.value) > kDeepestValue;
+        const bool tooDeep = member.depth > kDeepestValue;
         const Json value = tooDeep ? Json(Json::value_t::discarded) : Json::parse(member.value, nullptr, false);
         if (!value.is_discarded()) {
             keep(member.key, value);
