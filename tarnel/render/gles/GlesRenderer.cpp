@@ -508,19 +508,20 @@ void GlesRenderer::appendPicture(const Quad& quad, std::span<const Quad> drawn, 
         }
         // A cover costs its triangles and its pixels whatever it hides: only one over a few
         // layers of what was drawn before it pays.
+        // (A cover only adds to what lies hidden, never to what lies under the next one.)
         const float pixels = pixelsPerPoint();
-        covers_.erase(std::remove_if(covers_.begin() + static_cast<ptrdiff_t>(first), covers_.end(),
-                                     [&](const Quad& q) {
-                                         const float area = quadArea(q) * pixels;
-                                         return area < kMinCoverPixels ||
-                                                depthPlan_.pixelsUnder(boundsOf({&q, 1})) < kMinLayersUnder * area;
-                                     }),
-                      covers_.end());
-        coverOrder_.resize(covers_.size(), nextOrder_);
+        size_t kept = first;
         for (size_t k = first; k < covers_.size(); ++k) {
-            const float area = quadArea(covers_[k]);
-            depthPlan_.addCover(boundsOf({&covers_[k], 1}), area, area * pixels, nextOrder_);
+            const Quad& cover = covers_[k];
+            const float area = quadArea(cover);
+            const float onScreen = area * pixels;
+            const Rect box = boundsOf({&cover, 1});
+            if (onScreen < kMinCoverPixels || depthPlan_.pixelsUnder(box) < kMinLayersUnder * onScreen) continue;
+            depthPlan_.addCover(box, area, onScreen, nextOrder_);
+            covers_[kept++] = cover;
         }
+        covers_.resize(kept);
+        coverOrder_.resize(kept, nextOrder_);
     }
     if (covers) addDrawn(drawn);
     append(drawn, nextOrder_);
@@ -664,10 +665,8 @@ void GlesRenderer::planDepthPass() {
         for (size_t b = 0; b < windowBatches_.size(); ++b) {
             const WindowBatch& batch = windowBatches_[b];
             const HiddenQuads::Batch& span = windowSpans_[b];
-            const bool copied = span.count == 1 && (!hiding || hidden_.keeps(span.first)) &&
-                                isBackdrop(windowQuads_[span.first], 1, batch.shader, batch.opaque, batch.white);
             batchFirstOrder_.push_back(span.count > 0 ? windowOrder_[span.first] : UINT32_MAX);
-            batchShading_.push_back(copied                                   ? 0.0
+            batchShading_.push_back(keptBackdrop(b, hiding)                  ? 0.0
                                     : batch.shader == ShaderKind::ColorOnly ? kColourShading
                                     : batch.opaque && options_.opaqueBatches ? kUnblendedShading
                                                                              : 1.0);
@@ -685,33 +684,39 @@ bool GlesRenderer::isBackdrop(const Quad& quad, size_t count, ShaderKind shader,
            white && replacesWindow(quad, opaque, false);
 }
 
-std::optional<size_t> GlesRenderer::leadingBackdrop(bool hiding) const {
-    for (size_t b = 0; b < windowBatches_.size(); ++b) {
+bool GlesRenderer::keptBackdrop(size_t b, bool hiding) const {
+    const WindowBatch& batch = windowBatches_[b];
+    const HiddenQuads::Batch& span = windowSpans_[b];
+    return span.count == 1 && (!hiding || hidden_.keeps(span.first)) &&
+           isBackdrop(windowQuads_[span.first], 1, batch.shader, batch.opaque, batch.white);
+}
+
+std::optional<size_t> GlesRenderer::firstDrawingBatch(bool hiding) const {
+    for (size_t b = 0; b < windowSpans_.size(); ++b) {
         const HiddenQuads::Batch& span = windowSpans_[b];
-        bool drawsNothing = hiding;
-        for (size_t i = span.first; i < span.first + span.count && drawsNothing; ++i) {
-            drawsNothing = !hidden_.keeps(i) && hidden_.piecesOf(i).empty();
+        for (size_t i = span.first; i < span.first + span.count; ++i) {
+            if (!hiding || hidden_.keeps(i) || !hidden_.piecesOf(i).empty()) return b;
         }
-        if (drawsNothing) continue;
-        const WindowBatch& batch = windowBatches_[b];
-        const bool backdrop = span.count == 1 && (!hiding || hidden_.keeps(span.first)) && !batch.points &&
-                              batch.mask == ColorMask::all() &&
-                              isBackdrop(windowQuads_[span.first], 1, batch.shader, batch.opaque, batch.white);
-        return backdrop ? std::optional<size_t>(b) : std::nullopt;
     }
     return std::nullopt;
 }
 
+std::optional<size_t> GlesRenderer::leadingBackdrop(bool hiding) const {
+    const std::optional<size_t> b = firstDrawingBatch(hiding);
+    if (!b) return std::nullopt;
+    const WindowBatch& batch = windowBatches_[*b];
+    const bool backdrop = keptBackdrop(*b, hiding) && !batch.points && batch.mask == ColorMask::all();
+    return backdrop ? b : std::nullopt;
+}
+
 bool GlesRenderer::firstDrawnReplacesWindow(bool hiding) const {
-    for (size_t b = 0; b < windowBatches_.size(); ++b) {
-        const HiddenQuads::Batch& span = windowSpans_[b];
-        for (size_t i = span.first; i < span.first + span.count; ++i) {
-            if (!hiding || hidden_.keeps(i)) {
-                const WindowBatch& batch = windowBatches_[b];
-                return replacesWindow(windowQuads_[i], batch.opaque, batch.points);
-            }
-            if (!hidden_.piecesOf(i).empty()) return false;  // a cut piece covers less than the window
-        }
+    const std::optional<size_t> b = firstDrawingBatch(hiding);
+    if (!b) return false;
+    const WindowBatch& batch = windowBatches_[*b];
+    const HiddenQuads::Batch& span = windowSpans_[*b];
+    for (size_t i = span.first; i < span.first + span.count; ++i) {
+        if (!hiding || hidden_.keeps(i)) return replacesWindow(windowQuads_[i], batch.opaque, batch.points);
+        if (!hidden_.piecesOf(i).empty()) return false;  // a cut piece covers less than the window
     }
     return false;
 }
@@ -745,14 +750,7 @@ void GlesRenderer::drawPending() {
         clearBatch();
         return;
     }
-    if (boundProgram_ != program.id) {
-        glUseProgram(program.id);
-        boundProgram_ = program.id;
-    }
-    if (program.projectionStamp != projectionStamp_) {
-        glUniform4fv(program.projection, 1, projection_);
-        program.projectionStamp = projectionStamp_;
-    }
+    useProgram(program);
     const bool unblended = batchOpaque_ && options_.opaqueBatches;
     applyBlend(batchBlend_, unblended);
     if (unblended && !(batchBlend_ == BlendFunc::disabled())) ++use_.opaqueBatches;
@@ -807,23 +805,11 @@ bool GlesRenderer::beginDepthPass() {
     glDepthFunc(GL_LESS);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     applyBlend(BlendFunc::disabled(), true);
-    const Program& program = programs_[kColorOnlyProgram];
-    if (boundProgram_ != program.id) {
-        glUseProgram(program.id);
-        boundProgram_ = program.id;
-    }
-    if (program.projectionStamp != projectionStamp_) {
-        glUniform4fv(program.projection, 1, projection_);
-        programs_[kColorOnlyProgram].projectionStamp = projectionStamp_;
-    }
+    useProgram(programs_[kColorOnlyProgram]);
     glEnableVertexAttribArray(kDepth);
     for (size_t first = 0; first < quads.size(); first += kMaxBatchQuads) {
         const size_t count = std::min(kMaxBatchQuads, quads.size() - first);
-        glBindBuffer(GL_ARRAY_BUFFER, depthBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4 * sizeof(float)), depths_.data() + first * 4,
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        uploadDepthValues(std::span<const float>(depths_).subspan(first * 4, count * 4));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), quads.data() + first,
                      GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
@@ -866,11 +852,26 @@ void GlesRenderer::letDepthGo() {
 void GlesRenderer::uploadDepths(size_t vertices) {
     depths_.clear();
     for (const uint32_t order : pendingOrder_) depths_.insert(depths_.end(), vertices, depthOf(order, depthBits_));
+    uploadDepthValues(depths_);
+}
+
+void GlesRenderer::uploadDepthValues(std::span<const float> depths) {
     glBindBuffer(GL_ARRAY_BUFFER, depthBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depths_.size() * sizeof(float)), depths_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depths.size() * sizeof(float)), depths.data(),
                  GL_STREAM_DRAW);
     glVertexAttribPointer(kDepth, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+}
+
+void GlesRenderer::useProgram(Program& program) {
+    if (boundProgram_ != program.id) {
+        glUseProgram(program.id);
+        boundProgram_ = program.id;
+    }
+    if (program.projectionStamp != projectionStamp_) {
+        glUniform4fv(program.projection, 1, projection_);
+        program.projectionStamp = projectionStamp_;
+    }
 }
 
 bool GlesRenderer::drawBackdropCopy() {

@@ -165,7 +165,9 @@ private:
     void testDepth(bool on);
     // Tells the GPU the window's depth is not needed after this group (GL ES 3).
     void letDepthGo();
+    // The pending quads' depths, `vertices` a quad (4, or 1 for points), into the depth attribute.
     void uploadDepths(size_t vertices);
+    void uploadDepthValues(std::span<const float> depths);
     // Notes pixels drawn in the batch being gathered, for weighing the depth pass.
     void addDrawn(std::span<const Quad> quads);
     // Decides which kept batches test depth and which covers go into it (depthPlan_).
@@ -173,8 +175,11 @@ private:
     // Draws the window's kept batches, less what is hidden.
     void drawWindowBatches();
     void forgetWindowBatches();
-    // The first window batch that draws anything, when it is one backdrop quad over the whole
-    // window, drawn as itself (not cut).
+    // Window batch `b` is one backdrop quad over the whole window, drawn as itself (not cut).
+    bool keptBackdrop(size_t b, bool hiding) const;
+    // The first window batch that draws anything (a quad kept or a piece of one).
+    std::optional<size_t> firstDrawingBatch(bool hiding) const;
+    // The first window batch that draws anything, when it is a kept backdrop over every channel.
     std::optional<size_t> leadingBackdrop(bool hiding) const;
     // The first of the kept window quads that is drawn gives every pixel a colour of its own.
     bool firstDrawnReplacesWindow(bool hiding) const;
@@ -183,6 +188,8 @@ private:
     // A batch so made is a backdrop: drawn from its window-size copy once it repeats.
     bool isBackdrop(const Quad& quad, size_t count, ShaderKind shader, bool opaque, bool white) const;
     void drawQuads(std::span<const Quad> quads);
+    // Binds the program and gives it the current projection, each only when needed.
+    void useProgram(Program& program);
     // Clears the window as beginFrame asked, unless that was done; `replacedWhole`: what is drawn
     // next gives every pixel its own colour, so on GL ES 3 the old pixels are only let go of.
     void settleWindowClear(bool replacedWhole);
