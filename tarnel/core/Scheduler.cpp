@@ -338,31 +338,27 @@ struct Scheduler::Impl {
         }
         addedUpdates.clear();
         if (liveTimers == 0 && liveUpdates == 0) forgetPauseChanges();  // no entry left to copy into
-        if (liveTimers == 0) {
-            giveAll(timers, timerPool);
-            removedTimers = 0;
-            timersAtSweep = 0;
-        } else if (timersDue) {
-            std::erase_if(timers, [this](Timer* t) {
-                if (!t->removed) return false;
-                timerPool.give(t);
+        sweepList(timers, timerPool, removedTimers, timersAtSweep, liveTimers, timersDue);
+        // Due or not once the added updates are in.
+        sweepList(updates, updatePool, removedUpdates, updatesAtSweep, liveUpdates,
+                  sweepDue(removedUpdates, updates.size(), updatesAtSweep, liveUpdates, afterFrame));
+    }
+    // Drops a list's removed entries when `due`, or hands the whole list back when nothing in it lives.
+    template <typename T>
+    static void sweepList(std::vector<T*>& list, Pool<T>& pool, size_t& removed, size_t& atSweep, size_t live,
+                          bool due) {
+        if (live == 0) {
+            giveAll(list, pool);
+            removed = 0;
+            atSweep = 0;
+        } else if (due) {
+            std::erase_if(list, [&pool](T* entry) {
+                if (!entry->removed) return false;
+                pool.give(entry);
                 return true;
             });
-            removedTimers = 0;
-            timersAtSweep = timers.size();
-        }
-        if (liveUpdates == 0) {
-            giveAll(updates, updatePool);
-            removedUpdates = 0;
-            updatesAtSweep = 0;
-        } else if (sweepDue(removedUpdates, updates.size(), updatesAtSweep, liveUpdates, afterFrame)) {
-            std::erase_if(updates, [this](Update* u) {
-                if (!u->removed) return false;
-                updatePool.give(u);
-                return true;
-            });
-            removedUpdates = 0;
-            updatesAtSweep = updates.size();
+            removed = 0;
+            atSweep = list.size();
         }
     }
 
