@@ -24,45 +24,32 @@ uint32_t TouchDispatcher::freshEpoch() {
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
-    Pending change{Change::Add, true, priority, Handler{delegate, dynamic_cast<Ref*>(delegate), nextOrder_++, swallowsTouches}};
-    if (dispatching_) {
-        pending_.push_back(std::move(change));
-    } else {
-        apply(change);
-    }
+    request(Pending{Change::Add, true, priority,
+                    Handler{delegate, dynamic_cast<Ref*>(delegate), nextOrder_++, swallowsTouches}});
 }
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    Pending change{Change::Add, false, priority, Handler{delegate, dynamic_cast<Ref*>(delegate), nextOrder_++, false}};
-    if (dispatching_) {
-        pending_.push_back(std::move(change));
-    } else {
-        apply(change);
-    }
+    request(Pending{Change::Add, false, priority,
+                    Handler{delegate, dynamic_cast<Ref*>(delegate), nextOrder_++, false}});
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     if (!delegate) return;
-    Pending change{Change::Remove, false, 0, Handler{delegate}};
-    if (dispatching_) {
-        pending_.push_back(std::move(change));
-    } else {
-        apply(change);
-    }
+    request(Pending{Change::Remove, false, 0, Handler{delegate}});
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    if (dispatching_) {
-        pending_.push_back(Pending{Change::RemoveAll, false, 0, {}});
-    } else {
-        apply(Pending{Change::RemoveAll, false, 0, {}});
-    }
+    request(Pending{Change::RemoveAll, false, 0, {}});
 }
 
 void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    Pending change{Change::Priority, false, priority, Handler{delegate}};
+    request(Pending{Change::Priority, false, priority, Handler{delegate}});
+}
+
+void TouchDispatcher::request(Pending change) {
+    // A dispatch walks the bands as they are: changes asked meanwhile wait for its end.
     if (dispatching_) {
         pending_.push_back(std::move(change));
     } else {

@@ -105,6 +105,8 @@ private:
         size_t sizeAtPack = 0;  // its size when last packed or walked by a dispatch
     };
     using Bands = std::map<int, Band>;  // by priority, lowest first
+    // Applies the change now, or after the dispatch under way.
+    void request(Pending change);
     void apply(const Pending& change);
     void applyPendingChanges();
     Bands& bandsOf(bool targeted) { return targeted ? targeted_ : standard_; }
